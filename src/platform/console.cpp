@@ -1,0 +1,155 @@
+// The PC text console over the screen model and the installed terminal.
+#include "console.h"
+
+namespace {
+
+ScreenModel screen;
+Terminal* terminal = nullptr;
+int pending_scan_code = -1;  // second half of an extended key
+
+[[noreturn]] void Break() {
+  WriteText("^C");
+  WriteLineEnd();
+  terminal->End(screen, 255, nullptr);
+}
+
+// Takes the next key from the terminal; Ctrl-C ends the program here.
+int NextKeyOrBreak() {
+  terminal->Show(screen);
+  int key = terminal->NextKey();
+  if (key == kBreakKey) Break();
+  return key;
+}
+
+bool IsBlank(char c) { return static_cast<uint8_t>(c) <= ' '; }
+
+}  // namespace
+
+void InitConsole(Terminal* t) {
+  terminal = t;
+  pending_scan_code = -1;
+  screen = ScreenModel{};
+  screen.attribute = 0x07;
+  screen.Clear();
+}
+
+ScreenModel& TheScreen() { return screen; }
+
+void ClearScreen() { screen.Clear(); }
+void GotoXY(int column, int row) { screen.MoveTo(column, row); }
+int WhereX() { return screen.column; }
+int WhereY() { return screen.row; }
+void SetTextColor(uint8_t colour) { screen.SetForeground(colour); }
+void SetTextBackground(uint8_t colour) { screen.SetBackground(colour); }
+void WriteChar(uint8_t glyph) { screen.Put(glyph); }
+
+void WriteText(const char* text) {
+  for (; *text != 0; ++text) screen.Put(static_cast<uint8_t>(*text));
+}
+
+void WriteNumber(long value) {
+  char digits[24];
+  int n = 0;
+  unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value)
+                                      : static_cast<unsigned long>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) WriteChar('-');
+  while (n > 0) WriteChar(static_cast<uint8_t>(digits[--n]));
+}
+
+void WriteLineEnd() { screen.LineEnd(); }
+
+uint8_t ReadKey() {
+  if (pending_scan_code >= 0) {
+    auto code = static_cast<uint8_t>(pending_scan_code);
+    pending_scan_code = -1;
+    return code;
+  }
+  int key = NextKeyOrBreak();
+  if (key >= kExtendedKey) {
+    pending_scan_code = key - kExtendedKey;
+    return 0;
+  }
+  return static_cast<uint8_t>(key);
+}
+
+void ReadLine(ShortString<255>& line) {
+  line.Clear();
+  pending_scan_code = -1;
+  for (;;) {
+    int key = NextKeyOrBreak();
+    if (key == 13) break;
+    if (key == 8) {
+      if (line.length > 0) {
+        line.Assign(line.text, line.length - 1);
+        screen.Back();
+        screen.Put(' ');
+        screen.Back();
+      }
+    } else if (key == 27) {
+      while (line.length > 0) {
+        line.Assign(line.text, line.length - 1);
+        screen.Back();
+        screen.Put(' ');
+        screen.Back();
+      }
+    } else if (key >= ' ' && key < kExtendedKey && line.length < kLineEditorMax) {
+      line.Append(static_cast<char>(key));
+      screen.Put(static_cast<uint8_t>(key));
+    }
+  }
+  screen.LineEnd();
+}
+
+uint8_t ReadCharacter() {
+  ShortString<255> line;
+  ReadLine(line);
+  return line.Empty() ? 13 : static_cast<uint8_t>(line.text[0]);
+}
+
+bool ReadWholeNumber(long& value) {
+  ShortString<255> line;
+  int i = 0;
+  for (;;) {
+    ReadLine(line);
+    for (i = 0; i < line.length && IsBlank(line.text[i]); ++i) {
+    }
+    if (i < line.length) break;
+  }
+  bool negative = false;
+  if (line.text[i] == '+' || line.text[i] == '-') negative = line.text[i++] == '-';
+  long magnitude = 0;
+  int digits = 0;
+  for (; i < line.length && !IsBlank(line.text[i]); ++i, ++digits) {
+    char c = line.text[i];
+    if (c < '0' || c > '9' || magnitude > 99999999) return false;
+    magnitude = magnitude * 10 + (c - '0');
+  }
+  if (digits == 0) return false;
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+void Pause(unsigned milliseconds) {
+  terminal->Show(screen);
+  terminal->Sleep(milliseconds);
+}
+
+void StartTone(unsigned hertz) { terminal->Sound(hertz); }
+void StopTone() { terminal->Sound(0); }
+
+void Halt(int exit_code) { terminal->End(screen, exit_code, nullptr); }
+void FailAndHalt(const char* message) { terminal->End(screen, 1, message); }
+
+uint8_t GetVideoMode() { return terminal->VideoMode(); }
+
+void SetCursorType(uint8_t start_line, uint8_t end_line) {
+  screen.cursor_start = start_line;
+  screen.cursor_end = end_line;
+}
+
+bool MouseDriverInstalled() { return terminal->MouseOffered(); }
+uint16_t ResetMouseDriver() { return terminal->MouseOffered() ? 0xFFFF : 0; }

@@ -1,0 +1,22 @@
+// Host side of the DOS file services: the drive table that maps drive
+// letters to host directories. Only the host entry and tests use this.
+#ifndef TOLVANE_PLATFORM_DOS_HOST_H_
+#define TOLVANE_PLATFORM_DOS_HOST_H_
+
+#include <string>
+
+namespace dos {
+
+// Sets up the drive table from a TOLVANE_DRIVES text ("C=/path;D=/srv"; empty
+// or null for the default, C: = the host root) and makes the host directory
+// cwd the current drive and directory. False with a message for the sysop
+// when the text is malformed or cwd lies on no mapped drive.
+bool InitDrives(const char* drives, const std::string& host_cwd, std::string& message);
+
+// The host path a DOS name stands for (for messages and tests); empty when
+// the name lies on no mapped drive.
+std::string HostPath(const char* dos_name);
+
+}  // namespace dos
+
+#endif  // TOLVANE_PLATFORM_DOS_HOST_H_

@@ -1,0 +1,46 @@
+// The seam between the portable console and the machine it runs on: shows
+// the screen model, delivers keys, keeps time, sounds the speaker and ends
+// the program. The host build provides an ncurses terminal and a plain one
+// for output that is not a terminal; tests install a recording stand-in.
+#ifndef TOLVANE_PLATFORM_TERMINAL_H_
+#define TOLVANE_PLATFORM_TERMINAL_H_
+
+#include <cstdint>
+
+#include "screen_model.h"
+
+// A key as the terminal delivers it: a code page 437 byte (0 to 255), or an
+// extended key (a function or cursor key) as kExtendedKey plus its PC scan
+// code, or kBreakKey for Ctrl-C / Ctrl-Break.
+constexpr int kExtendedKey = 0x100;
+constexpr int kBreakKey = -1;
+
+// PC scan codes of the extended keys a terminal can deliver.
+namespace scan {
+constexpr int kF1 = 0x3B, kF10 = 0x44, kF11 = 0x85, kF12 = 0x86;
+constexpr int kHome = 0x47, kUp = 0x48, kPageUp = 0x49, kLeft = 0x4B;
+constexpr int kRight = 0x4D, kEnd = 0x4F, kDown = 0x50, kPageDown = 0x51;
+constexpr int kInsert = 0x52, kDelete = 0x53;
+}  // namespace scan
+
+class Terminal {
+ public:
+  // Brings the display up to date with the model.
+  virtual void Show(const ScreenModel& screen) = 0;
+  // Waits for the next key; never returns without one.
+  virtual int NextKey() = 0;
+  virtual void Sleep(unsigned milliseconds) = 0;
+  // Sounds the speaker at the frequency, or silences it for 0.
+  virtual void Sound(unsigned hertz) = 0;
+  // The BIOS video mode this display stands for: 7 monochrome, 3 colour.
+  virtual uint8_t VideoMode() = 0;
+  virtual bool MouseOffered() = 0;
+  // Shows the final screen, restores the terminal, prints the message (if
+  // any) on the error output, and ends the program with the exit code.
+  [[noreturn]] virtual void End(const ScreenModel& screen, int exit_code, const char* message) = 0;
+
+ protected:
+  ~Terminal() = default;
+};
+
+#endif  // TOLVANE_PLATFORM_TERMINAL_H_
