@@ -21,6 +21,7 @@ constexpr int kInvalidDrive = 15;
 constexpr int kNoMoreFiles = 18;
 constexpr int kWriteFault = 29;
 constexpr int kReadFault = 30;
+constexpr int kDiskFull = 39;  // a write came through short
 
 // Attribute bits of a directory entry, and the find-first mask that admits
 // every kind of entry.
