@@ -1,0 +1,4 @@
+// The layout conversion (not yet built).
+#include "convert/convert_layout.h"
+
+void ConvertLayout() {}

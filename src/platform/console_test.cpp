@@ -1,0 +1,190 @@
+// The console's screen rules and its four kinds of keyboard input.
+#include "platform/console.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_terminal.h"
+
+namespace {
+
+TEST(ConsoleScreen, WritingWrapsAtColumn80AndScrollsOnRow25) {
+  FakeTerminal terminal;
+  GotoXY(79, 1);
+  WriteText("ab");
+  EXPECT_EQ(TextAt(79, 1, 1), "a");
+  EXPECT_EQ(TextAt(1, 2, 1), "b");
+  EXPECT_EQ(WhereX(), 2);
+  EXPECT_EQ(WhereY(), 2);
+
+  GotoXY(1, 1);
+  WriteText("top");
+  GotoXY(80, 25);
+  SetTextColor(14);
+  WriteChar('z');  // the last cell: the screen moves up one row
+  EXPECT_EQ(TextAt(1, 1, 1), "b");
+  EXPECT_EQ(TextAt(80, 24, 1), "z");
+  EXPECT_EQ(RowText(25), std::string(80, ' '));
+  EXPECT_EQ(WhereX(), 1);
+  EXPECT_EQ(WhereY(), 25);
+
+  WriteLineEnd();  // a line end on row 25 scrolls too
+  EXPECT_EQ(TextAt(80, 23, 1), "z");
+}
+
+TEST(ConsoleScreen, ClearFillsWithCurrentColoursAndHomes) {
+  FakeTerminal terminal;
+  WriteText("junk");
+  SetTextColor(3);
+  SetTextBackground(1);
+  ClearScreen();
+  EXPECT_EQ(WhereX(), 1);
+  EXPECT_EQ(WhereY(), 1);
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(RowText(row), std::string(80, ' '));
+    EXPECT_EQ(TheScreen().At(40, row).attribute, 0x13);
+  }
+}
+
+TEST(ConsoleScreen, WriteNumberHasNoBlanksOrLeadingZeros) {
+  FakeTerminal terminal;
+  WriteNumber(-32768);
+  WriteChar('|');
+  WriteNumber(0);
+  WriteChar('|');
+  WriteNumber(7);
+  EXPECT_EQ(TextAt(1, 1, 10), "-32768|0|7");
+}
+
+TEST(ConsoleKeys, ExtendedKeyArrivesAsZeroThenScanCode) {
+  FakeTerminal terminal;
+  terminal.TypeKey(kExtendedKey + scan::kF1);
+  terminal.Type("x");
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_EQ(ReadKey(), scan::kF1);
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(RowText(1), std::string(80, ' ')) << "ReadKey does not echo";
+}
+
+TEST(ConsoleKeys, CtrlCWritesCaretCAndEndsWith255) {
+  FakeTerminal terminal;
+  GotoXY(5, 3);
+  terminal.TypeKey(kBreakKey);
+  try {
+    ReadKey();
+    FAIL() << "the program should have ended";
+  } catch (const ProgramEnded& end) {
+    EXPECT_EQ(end.exit_code, 255);
+  }
+  EXPECT_EQ(TextAt(5, 3, 2), "^C");
+  EXPECT_EQ(WhereX(), 1);
+  EXPECT_EQ(WhereY(), 4);
+}
+
+TEST(ConsoleLineEditor, EditsEchoesAndEndsTheLine) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"plain", {'a', 'b', 13}, "ab"},
+      {"backspace erases the last", {'a', 'b', 8, 'c', 13}, "ac"},
+      {"backspace on empty line", {8, 8, 'x', 13}, "x"},
+      {"esc erases the whole line", {'a', 'b', 27, 'c', 13}, "c"},
+      {"extended keys are ignored", {'a', kExtendedKey + scan::kLeft, 'b', 13}, "ab"},
+  };
+  for (const Case& c : cases) {
+    FakeTerminal terminal;
+    GotoXY(10, 4);
+    SetTextColor(3);
+    for (int key : c.keys) terminal.TypeKey(key);
+    ShortString<255> line;
+    ReadLine(line);
+    EXPECT_EQ(std::string(line.CStr()), c.line) << c.name;
+    EXPECT_EQ(TextAt(10, 4, 5), (c.line + "     ").substr(0, 5)) << c.name << ": echo";
+    EXPECT_EQ(ColourAt(10, 4), 3) << c.name;
+    EXPECT_EQ(WhereX(), 1) << c.name;
+    EXPECT_EQ(WhereY(), 5) << c.name;
+  }
+}
+
+TEST(ConsoleLineEditor, TakesAtMost126Characters) {
+  FakeTerminal terminal;
+  terminal.TypeLine(std::string(130, 'q'));
+  ShortString<255> line;
+  ReadLine(line);
+  EXPECT_EQ(line.length, 126);
+  EXPECT_EQ(WhereY(), 3) << "126 echoed characters span two rows";
+}
+
+TEST(ConsoleInput, TextLineKeepsFieldMaximumAndDropsTheRest) {
+  FakeTerminal terminal;
+  terminal.TypeLine("  Mixed Case  " + std::string(90, 'x'));
+  terminal.TypeLine("next");
+  ShortString<80> text;
+  ReadText(text);
+  EXPECT_EQ(text.length, 80);
+  EXPECT_EQ(std::string(text.CStr(), 14), "  Mixed Case  ");
+  ReadText(text);
+  EXPECT_EQ(std::string(text.CStr()), "next");
+}
+
+TEST(ConsoleInput, CharacterIsFirstOfLineOrLineEnd) {
+  FakeTerminal terminal;
+  terminal.TypeLine("yes please");
+  terminal.TypeLine("");
+  terminal.TypeLine(" n");
+  EXPECT_EQ(ReadCharacter(), 'y');
+  EXPECT_EQ(ReadCharacter(), 13);
+  EXPECT_EQ(ReadCharacter(), ' ');
+}
+
+TEST(ConsoleInput, WholeNumbers) {
+  struct Case {
+    std::string typed;
+    bool ok;
+    long value;
+    int rows_used;  // rows the input took, Enter included
+  };
+  const Case cases[] = {
+      {"42\r", true, 42, 1},
+      {"   -17\r", true, -17, 1},
+      {"+8\r", true, 8, 1},
+      {"7 and more\r", true, 7, 1},
+      {"\r  \r5\r", true, 5, 3},  // empty and blank lines are skipped
+      {"12x\r", false, 0, 1},
+      {"-\r", false, 0, 1},
+      {"seven\r", false, 0, 1},
+      {"99999999999\r", false, 0, 1},
+  };
+  for (const Case& c : cases) {
+    FakeTerminal terminal;
+    GotoXY(31, 18);
+    terminal.Type(c.typed);
+    long value = 0;
+    EXPECT_EQ(ReadWholeNumber(value), c.ok) << c.typed;
+    if (c.ok) EXPECT_EQ(value, c.value) << c.typed;
+    EXPECT_EQ(WhereY(), 18 + c.rows_used) << c.typed;
+    EXPECT_EQ(WhereX(), 1) << c.typed;
+  }
+}
+
+TEST(ConsoleInput, NumberOnLaterLineIsTypedFromColumn1) {
+  FakeTerminal terminal;
+  GotoXY(42, 7);
+  terminal.Type("\r33\r");
+  long value = 0;
+  ASSERT_TRUE(ReadWholeNumber(value));
+  EXPECT_EQ(TextAt(1, 8, 2), "33");
+}
+
+TEST(ConsoleTime, PauseAndToneGoThroughTheTerminal) {
+  FakeTerminal terminal;
+  StartTone(440);
+  Pause(1500);
+  StopTone();
+  EXPECT_EQ(terminal.events_, (std::vector<FakeTerminal::Event>{
+                                  {"tone", 440}, {"pause", 1500}, {"tone", 0}}));
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The main menu of TL-UTILS and its R and X actions.
+#include "utils/main_menu.h"
+
+#include "platform/console.h"
+#include "toolkit/files.h"
+#include "toolkit/screen.h"
+#include "utils/category_catalogue.h"
+#include "utils/setup_dialog.h"
+#include "utils/utils_state.h"
+
+namespace {
+
+constexpr uint8_t kSquare = 254;
+const char* const kPlayerFiles[] = {"TLSCORE.DAT", "TOLVANE.USR", "TOLVANE.TIM"};
+
+void WriteAt(int column, int row, uint8_t colour, const char* text) {
+  GotoXY(column, row);
+  SetTextColor(colour);
+  WriteText(text);
+}
+
+// "[K] text": the bracket in light blue, the key in white, the text in cyan.
+void DrawItem(int row, const char* key, const char* text) {
+  WriteAt(3, row, 9, "[");
+  WriteAt(4, row, 15, key);
+  WriteAt(5, row, 9, "] ");
+  WriteAt(7, row, 3, text);
+}
+
+uint8_t UpperCase(uint8_t key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
+
+void ShowStatus(const char* text) {
+  SetTextColor(15);
+  WriteChar(kSquare);
+  SetTextColor(9);
+  WriteText(text);
+}
+
+// Says below the frame why TOLVANE.CFG could not be used.
+void ShowSettingsProblem() {
+  GotoXY(1, 23);
+  SetTextColor(12);
+  WriteText(SettingsProblem);
+  SetTextColor(3);
+}
+
+}  // namespace
+
+void StartUtilities() {
+  DetectVideoAdapter();
+  DetectMouse();
+  ConfiguredThisRun = false;
+  DuplicateFound = false;
+  dos::Path current;
+  if (dos::GetCurrentDirectory(current) != dos::kOk) FailAndHalt("Cannot read the current directory.");
+  StartDirectory = current;
+}
+
+void RunUtilities() {
+  StartUtilities();
+  for (;;) MenuPass();
+}
+
+void MenuPass() {
+  ClearScreen();
+  HideCursor();
+  DrawMainMenu();
+  LoadGameSettings();
+  if (!SettingsProblem.Empty()) ShowSettingsProblem();
+  GotoXY(78, 17);
+  switch (UpperCase(ReadKey())) {
+    case 'C': SetupDialog(); break;
+    case 'A': AddCategories(); break;
+    case 'R': ResetPlayerData(); break;
+    case 'X': SaveAndFinish();
+    default: break;
+  }
+}
+
+void DrawMainMenu() {
+  DrawFrame(1, 1, 80, 18, 9, 0);
+  WriteAt(3, 3, 15, "Tolvane v1.1");
+  WriteText(" Configuration/Utility Program");
+  DrawItem(6, "C", "Configure Tolvane to your system and your preferences.  Creates");
+  WriteAt(7, 7, 15, "TOLVANE.CTL");
+  WriteAt(18, 7, 3, " and ");
+  WriteAt(23, 7, 15, "TOLVANE.CFG");
+  WriteAt(34, 7, 3, " files.");
+  DrawItem(9, "A", "Add Category File(s) to Catalog listing, (be sure all category files");
+  WriteAt(7, 10, 3, "are in the category directory).");
+  DrawItem(14, "R", "Reset Tolvane and Erase all Data Files.");
+  DrawItem(16, "X", "Exit and Save the Configuration Files");
+}
+
+// Once the setup dialog has run, the values typed in this run are the ones
+// X saves; reading the file again would put the old ones back.
+void LoadGameSettings() {
+  SettingsProblem.Clear();
+  if (ConfiguredThisRun || !FileExists("TOLVANE.CFG")) return;
+  SettingsStatus status = ReadSettingsFile(Settings);
+  if (!status.ok()) DescribeSettingsStatus(status, SettingsProblem);
+}
+
+void ResetPlayerData() {
+  SetTextColor(12);
+  GotoXY(1, 20);
+  WriteText("Are you sure [y/N]");
+  WriteLineEnd();
+  uint8_t answer = ReadKey();
+  if (answer != 'Y' && answer != 'y') return;
+  for (const char* name : kPlayerFiles) {
+    if (!FileExists(name)) continue;
+    int error = dos::Erase(name);
+    if (error != dos::kOk) FailOnFile("Cannot erase", name, error);
+  }
+}
+
+void SaveAndFinish() {
+  ClearScreen();
+  if (ConfiguredThisRun) {
+    ShowStatus(" Configuration Saved.");
+    WriteLineEnd();
+    WriteLineEnd();
+    WriteControlFile(Control);
+    WriteSettingsFile(Settings);
+  } else {
+    ShowCursor();
+  }
+  ShowStatus(" TL-UTILS Completed.");
+  WriteLineEnd();
+  WriteLineEnd();
+  ShowCursor();
+  Halt(0);
+}

@@ -1,0 +1,21 @@
+// Program-wide state of TL-UTILS, shared by the menu and its actions. It
+// lives for the whole run; nothing is allocated per action.
+#ifndef TOLVANE_UTILS_UTILS_STATE_H_
+#define TOLVANE_UTILS_UTILS_STATE_H_
+
+#include "formats/config_files.h"
+#include "platform/short_string.h"
+
+extern GameSettings Settings;
+extern ControlLines Control;
+// The setup dialog has run in this run: X writes both configuration files.
+extern bool ConfiguredThisRun;
+// Drive and directory current at start-up, "C:\DOOR" ("C:\" at a root).
+extern ShortString<80> StartDirectory;
+// The catalogue's scan found the name typed.
+extern bool DuplicateFound;
+// Why TOLVANE.CFG could not be used on this menu pass; empty when it could
+// (or when there is none).
+extern ShortString<80> SettingsProblem;
+
+#endif  // TOLVANE_UTILS_UTILS_STATE_H_
