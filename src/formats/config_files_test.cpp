@@ -1,0 +1,135 @@
+// TOLVANE.CTL and TOLVANE.CFG byte for byte, and how their readers take what
+// they find.
+#include "formats/config_files.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_terminal.h"
+#include "temp_door.h"
+
+namespace {
+
+struct ConfigFiles : ::testing::Test {
+  TempDoor door;
+  FakeTerminal terminal;
+};
+
+TEST_F(ConfigFiles, ControlFileLinesInOrderWithFixedTail) {
+  ControlLines lines;
+  lines.SysopFirst = ("SYSOPFIRST " + std::string(75, 'f')).c_str();
+  lines.SysopLast = "SYSOPLAST ";
+  lines.BbsName = "BBSNAME  The \x8E Board ";
+  lines.BbsType = "BBSTYPE QUICK";
+  lines.ComPort = "COMPORT 2";
+  lines.Mono = ";MONO";
+  WriteControlFile(lines);
+  EXPECT_EQ(door.Get("TOLVANE.CTL"),
+            "SYSOPFIRST " + std::string(69, 'f') + "\r\n"
+            "SYSOPLAST \r\n"
+            "BBSNAME  The \x8E Board \r\n"
+            "BBSTYPE QUICK\r\n"
+            "COMPORT 2\r\n"
+            ";MONO\r\n"
+            "STATUS ON\r\nSTATFORE 15\r\nSTATBACK 1\r\nCOLOR1\r\n");
+}
+
+TEST_F(ConfigFiles, SettingsFileNumbersAndRoundTrip) {
+  struct Case {
+    int16_t words, loss;
+    char show;
+    const char* directory;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {-5, 0, 'Y', "C:\\DOOR\\CATEGORY", "-5\r\n0\r\nY\r\nC:\\DOOR\\CATEGORY\r\n"},
+      {32767, -32768, 'N', "", "32767\r\n-32768\r\nN\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    GameSettings out{c.words, c.loss, c.show, c.directory};
+    WriteSettingsFile(out);
+    EXPECT_EQ(door.Get("TOLVANE.CFG"), c.bytes);
+    GameSettings in{1, 1, 'x', "stale"};
+    ASSERT_TRUE(ReadSettingsFile(in).ok());
+    EXPECT_EQ(in.WordsPerDay, c.words);
+    EXPECT_EQ(in.PointLoss, c.loss);
+    EXPECT_EQ(in.ShowWord, c.show);
+    EXPECT_EQ(std::string(in.CategoryDirectory.CStr()), c.directory);
+  }
+}
+
+TEST_F(ConfigFiles, ReadersTakeTheStreamAsItComes) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int16_t words, loss;
+    char show;
+    std::string directory;
+  };
+  const Case cases[] = {
+      {"first release", "10\r\n5\r\nY\r\n", 10, 5, 'Y', ""},
+      {"blanks and blank lines", "\r\n  \t 10  \r\n\r\n +5\r\nN\r\nD:\\X\r\n", 10, 5, 'N', "D:\\X"},
+      {"no final line end", "1\r\n2\r\nY\r\nC:\\D", 1, 2, 'Y', "C:\\D"},
+      {"empty file", "", 0, 0, 26, ""},
+      {"end-of-text mark", "3\r\n4\r\nY\r\nC:\\A\x1A" "B\r\n", 3, 4, 'Y', "C:\\A"},
+      {"line 3 taken as it stands", "3\r\n4\r\n y\r\n", 3, 4, ' ', ""},
+      {"LF alone", "3\n4\nY\r\nC:\\Z\r\n", 3, 4, 'Y', "C:\\Z"},
+  };
+  for (const Case& c : cases) {
+    door.Put("TOLVANE.CFG", c.bytes);
+    GameSettings in{99, 99, 'x', "stale"};
+    ASSERT_TRUE(ReadSettingsFile(in).ok()) << c.name;
+    EXPECT_EQ(in.WordsPerDay, c.words) << c.name;
+    EXPECT_EQ(in.PointLoss, c.loss) << c.name;
+    EXPECT_EQ(in.ShowWord, c.show) << c.name;
+    EXPECT_EQ(std::string(in.CategoryDirectory.CStr()), c.directory) << c.name;
+  }
+}
+
+TEST_F(ConfigFiles, LongDirectoryLineKeepsItsFirst80) {
+  door.Put("TOLVANE.CFG", "1\r\n2\r\nY\r\n" + std::string(90, 'D') + "\r\n");
+  GameSettings in;
+  ASSERT_TRUE(ReadSettingsFile(in).ok());
+  EXPECT_EQ(in.CategoryDirectory.length, 80);
+}
+
+TEST_F(ConfigFiles, FirstReleaseReaderLeavesTheDirectory) {
+  door.Put("TOLVANE.CFG", "10\r\n5\r\nY\r\nC:\\NEW\r\n");
+  GameSettings in{0, 0, 'N', "C:\\KEEP"};
+  ASSERT_TRUE(ReadFirstReleaseSettings(in).ok());
+  EXPECT_EQ(in.WordsPerDay, 10);
+  EXPECT_EQ(in.PointLoss, 5);
+  EXPECT_EQ(in.ShowWord, 'Y');
+  EXPECT_EQ(std::string(in.CategoryDirectory.CStr()), "C:\\KEEP");
+}
+
+TEST_F(ConfigFiles, BadNumbersAreReportedNotWrapped) {
+  struct Case {
+    std::string bytes;
+    int line;
+  };
+  const Case cases[] = {
+      {"32768\r\n5\r\nY\r\n", 1}, {"-32769\r\n5\r\nY\r\n", 1}, {"ten\r\n5\r\nY\r\n", 1},
+      {"10\r\n5x\r\nY\r\n", 2},   {"10\r\n-\r\nY\r\n", 2},     {"10\r\n99999999999\r\nY\r\n", 2},
+  };
+  for (const Case& c : cases) {
+    door.Put("TOLVANE.CFG", c.bytes);
+    GameSettings in{1, 2, 'N', "C:\\KEEP"};
+    SettingsStatus status = ReadSettingsFile(in);
+    EXPECT_EQ(status.code, SettingsStatus::kBadNumber) << c.bytes;
+    EXPECT_EQ(status.line, c.line) << c.bytes;
+    EXPECT_EQ(in.WordsPerDay, 1) << "nothing replaced: " << c.bytes;
+    EXPECT_EQ(std::string(in.CategoryDirectory.CStr()), "C:\\KEEP");
+    ShortString<80> text;
+    DescribeSettingsStatus(status, text);
+    EXPECT_EQ(std::string(text.CStr()), "TOLVANE.CFG line " + std::to_string(c.line) +
+                                             " holds no whole number from -32768 to 32767");
+  }
+}
+
+TEST_F(ConfigFiles, DirectoryInPlaceOfTheFileIsUnreadable) {
+  door.MakeDir("TOLVANE.CFG");
+  GameSettings in;
+  EXPECT_EQ(ReadSettingsFile(in).code, SettingsStatus::kUnreadable);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// Temporary door directories for tests.
+#include "temp_door.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "platform/dos_host.h"
+
+TempDoor::TempDoor(const std::string& door) {
+  char pattern[] = "/tmp/tolvane-test-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+  door_ = door.empty() ? root_ : root_ + "/" + door;
+  std::filesystem::create_directories(door_);
+  std::string message;
+  if (!dos::InitDrives(("C=" + root_).c_str(), door_, message))
+    throw std::runtime_error("InitDrives: " + message);
+}
+
+TempDoor::~TempDoor() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+std::string TempDoor::Path(const std::string& relative) const { return door_ + "/" + relative; }
+
+void TempDoor::Put(const std::string& relative, const std::string& bytes) const {
+  std::ofstream(Path(relative), std::ios::binary) << bytes;
+}
+
+std::string TempDoor::Get(const std::string& relative) const {
+  std::ifstream in(Path(relative), std::ios::binary);
+  if (!in) return "<missing>";
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool TempDoor::Exists(const std::string& relative) const {
+  return std::filesystem::exists(Path(relative));
+}
+
+void TempDoor::MakeDir(const std::string& relative) const {
+  std::filesystem::create_directories(Path(relative));
+}
+
+void TempDoor::MakeReadOnly(const std::string& relative) const {
+  chmod(Path(relative).c_str(), 0444);
+}

@@ -1,0 +1,27 @@
+// A door directory in a fresh temporary folder, seen by the DOS services as
+// C:\DOOR (C: is the temporary folder). Host-side helpers put files in and
+// read them back byte for byte.
+#ifndef TOLVANE_TESTS_TEMP_DOOR_H_
+#define TOLVANE_TESTS_TEMP_DOOR_H_
+
+#include <string>
+
+class TempDoor {
+ public:
+  // `door` is the door directory's path below the drive root.
+  explicit TempDoor(const std::string& door = "DOOR");
+  ~TempDoor();
+
+  // Host path of a path relative to the door directory ("CATEGORY/X").
+  std::string Path(const std::string& relative) const;
+  void Put(const std::string& relative, const std::string& bytes) const;
+  std::string Get(const std::string& relative) const;
+  bool Exists(const std::string& relative) const;
+  void MakeDir(const std::string& relative) const;
+  void MakeReadOnly(const std::string& relative) const;
+
+  std::string root_;  // the drive's host directory
+  std::string door_;  // the door's host directory
+};
+
+#endif  // TOLVANE_TESTS_TEMP_DOOR_H_
