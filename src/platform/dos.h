@@ -48,6 +48,8 @@ int FileSize(Handle handle, uint32_t& size);
 int Close(Handle handle);
 int Erase(const char* name);
 int MakeDirectory(const char* name);
+// The attribute bits of an existing file or directory.
+int GetAttributes(const char* name, uint8_t& attributes);
 // A leading drive letter and colon also make that drive current.
 int ChangeDirectory(const char* name);
 // The current drive and directory: "C:\" at a root, else "C:\DOOR" with no

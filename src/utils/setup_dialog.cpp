@@ -1,4 +1,227 @@
-// The setup dialog (not yet built: C returns to the menu).
+// The setup dialog: header, the BBS details page, the BBS type menu and the
+// game settings page with the category directory and the archive copy.
 #include "utils/setup_dialog.h"
 
-void SetupDialog() {}
+#include "platform/console.h"
+#include "toolkit/files.h"
+#include "toolkit/screen.h"
+#include "utils/utils_state.h"
+
+namespace {
+
+// CONFIGURATION in block letters, code page 437 line pieces.
+const char* const kTitleArt[3] = {
+    "\xD6\xC4\xB7\xD6\xC4\xB7\xD6\xB7\xD6\xD6\xC4\xB7\xD6\xD6\xC4\xB7\xD6 "
+    "\xD6\xD6\xC4\xB7\xD6\xC4\xB7\xC4\xD2\xC4\xD6\xD6\xC4\xB7\xD6\xB7\xD6",
+    "\xBA  \xBA \xBA\xBA\xBA\xBA\xC7\xC4 \xBA\xBA\xC4\xB7\xBA \xBA\xC7\xD2\xBD\xC7\xC4\xB6 "
+    "\xBA \xBA\xBA \xBA\xBA\xBA\xBA",
+    "\xD3\xC4\xBD\xD3\xC4\xBD\xD3\xD3\xBD\xD3  \xD3\xD3\xC4\xBD\xD3\xC4\xBD\xD3\xD3\xC4\xBD "
+    "\xBD \xD3 \xD3\xD3\xC4\xBD\xD3\xD3\xBD",
+};
+const uint8_t kTitleColours[3] = {11, 3, 9};
+
+const char* const kNote[3] = {
+    "Please  fill  out  all the  necessary",
+    "information   that  applies  to  your",
+    "BBS Software and your specifications.",
+};
+
+struct TextQuestion {
+  int row;
+  const char* prompt;
+  const char* keyword;
+  Line80 ControlLines::*line;
+};
+const TextQuestion kTextQuestions[] = {
+    {7, "Enter Sysop's First Name: ", "SYSOPFIRST ", &ControlLines::SysopFirst},
+    {9, "Enter Sysop's Last Name : ", "SYSOPLAST ", &ControlLines::SysopLast},
+    {11, "Enter BBS Name           : ", "BBSNAME ", &ControlLines::BbsName},
+    {13, "Enter ComPort            : ", "COMPORT ", &ControlLines::ComPort},
+};
+
+const char* const kBbsTypeMenu[10] = {
+    "1 - RemoteAccess", "2 - QuickBBS",    "3 - RBBS v16.1+", "4 - WWIV",
+    "5 - Phoenix",      "6 - WildCat!",    "7 - PCBoard v12", "8 - PCBoard v14",
+    "9 - DOOR.SYS format (Tag, WildCat 3.0, etc)",             "0 - SpitFire",
+};
+
+// The BBSTYPE line for each BBS type number; 1 and 2 share QUICK.
+const char* const kBbsTypeLines[10] = {
+    "BBSTYPE SPITFIRE", "BBSTYPE QUICK", "BBSTYPE QUICK",   "BBSTYPE RBBS",
+    "BBSTYPE WWIV",     "BBSTYPE PHOENIX", "BBSTYPE WILDCAT", "BBSTYPE PCB12",
+    "BBSTYPE PCB14",    "BBSTYPE DOORSYS",
+};
+
+uint8_t UpperCase(uint8_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+void Prompt(int column, int row, const char* text) {
+  GotoXY(column, row);
+  SetTextColor(15);
+  WriteText(text);
+  SetTextColor(3);
+}
+
+// Asks at the same place until the answer begins with Y or N.
+char AskYesNo(int column, int row, const char* prompt) {
+  for (;;) {
+    Prompt(column, row, prompt);
+    uint8_t answer = UpperCase(ReadCharacter());
+    if (answer == 'Y' || answer == 'N') return static_cast<char>(answer);
+  }
+}
+
+// Asks at the same place until the answer is a whole number that fits.
+int16_t AskWholeNumber(int row, const char* prompt) {
+  for (;;) {
+    Prompt(15, row, prompt);
+    long value = 0;
+    if (ReadWholeNumber(value) && value >= -32768 && value <= 32767)
+      return static_cast<int16_t>(value);
+  }
+}
+
+int16_t AskBbsType() {
+  for (;;) {
+    // The colour stays as the last answer left it: white the first time,
+    // cyan when the question comes again.
+    GotoXY(15, 18);
+    WriteText("Enter BBS Type: ");
+    SetTextColor(3);
+    long number = -1;
+    if (ReadWholeNumber(number) && number >= 0 && number <= 9) return static_cast<int16_t>(number);
+  }
+}
+
+// Path joined with a name, without doubling the backslash of a root.
+template <int Max>
+void Join(ShortString<Max>& path, const char* name) {
+  if (path.Empty() || path.text[path.length - 1] != '\\') path.Append('\\');
+  path.Append(name);
+}
+
+// Shows a problem in light red below the "Creating" line and waits for a key
+// so that the sysop can read it before the menu comes back.
+void ShowProblem(const char* first, const char* second, const char* third) {
+  SetTextColor(12);
+  GotoXY(15, 15);
+  WriteText(first);
+  GotoXY(15, 16);
+  WriteText(second);
+  GotoXY(15, 17);
+  WriteText(third);
+  GotoXY(15, 19);
+  SetTextColor(15);
+  WriteText("Press any key to return to the menu.");
+  ReadKey();
+}
+
+bool IsDirectory(const char* name) {
+  uint8_t attributes = 0;
+  return dos::GetAttributes(name, attributes) == dos::kOk && (attributes & dos::kDirectory) != 0;
+}
+
+// Makes the category directory; one that is there already is used as it is.
+bool MakeCategoryDirectory() {
+  int error = dos::MakeDirectory(Settings.CategoryDirectory.CStr());
+  if (error == dos::kOk || IsDirectory(Settings.CategoryDirectory.CStr())) return true;
+  ShortString<80> reason("Cannot make the directory: ");
+  reason.Append(dos::ErrorText(error));
+  reason.Append(".");
+  ShowProblem(reason.CStr(), "Your answers are kept; X saves them.", "");
+  return false;
+}
+
+void CopyArchive() {
+  ShortString<255> source = StartDirectory, target = Settings.CategoryDirectory;
+  Join(source, "TLCAT.ARJ");
+  Join(target, "TLCAT.ARJ");
+  if (CopyFile(source, target) != CopyDone) return;
+  GotoXY(12, 15);
+  SetTextColor(15);
+  WriteText("Copying Category Archive to New Directory. . .");
+  Pause(750);
+}
+
+}  // namespace
+
+void SetupDialog() {
+  ClearScreen();
+  DrawFrame(1, 1, 80, 5, 9, 0);
+  for (int i = 0; i < 3; ++i) {
+    GotoXY(3, 2 + i);
+    SetTextColor(kTitleColours[i]);
+    WriteText(kTitleArt[i]);
+    WriteLineEnd();
+  }
+  SetTextColor(15);
+  for (int i = 0; i < 3; ++i) {
+    GotoXY(40, 2 + i);
+    WriteText(kNote[i]);
+    WriteLineEnd();
+  }
+  AskBbsDetails();
+  AskGameSettings();
+}
+
+void ClearWorkArea() {
+  for (int row = 23; row >= 6; --row)
+    for (int column = 1; column <= 80; ++column) {
+      GotoXY(column, row);
+      WriteChar(' ');
+    }
+}
+
+void AskBbsDetails() {
+  ClearWorkArea();
+  ConfiguredThisRun = true;
+  for (const TextQuestion& q : kTextQuestions) {
+    Prompt(20, q.row, q.prompt);
+    Line80 answer;
+    ReadText(answer);
+    Line80& line = Control.*q.line;
+    line = q.keyword;
+    line.Append(answer);
+  }
+  char mono = AskYesNo(20, 15, "Do you run in Mononchrome? (Y/N) ");
+  Control.Mono = mono == 'Y' ? "MONO" : ";MONO";
+
+  ClearWorkArea();
+  SetTextColor(15);
+  for (int i = 0; i < 10; ++i) {
+    GotoXY(15, 7 + i);
+    WriteText(kBbsTypeMenu[i]);
+  }
+  Control.BbsType = kBbsTypeLines[AskBbsType()];
+}
+
+void AskGameSettings() {
+  ClearWorkArea();
+  Settings.WordsPerDay = AskWholeNumber(7, "Words allowed per day?   : ");
+  Settings.PointLoss = AskWholeNumber(9, "Point Loss for being hung: ");
+  Settings.ShowWord = AskYesNo(15, 11, "Show unguessed word if player loses? (Y/N): ");
+
+  GotoXY(15, 13);
+  dos::Path current;
+  if (dos::GetCurrentDirectory(current) != dos::kOk) FailAndHalt("Cannot read the current directory.");
+  ShortString<255> category = current;
+  Join(category, "CATEGORY");
+  if (category.length > Line80::kMax) {
+    // The name would not fit line 4 of TOLVANE.CFG whole; a cut name would
+    // send the door somewhere else.
+    SetTextColor(12);
+    WriteText("The door's path is too long to name its category directory.");
+    ShowProblem("Its name would pass the 80 characters TOLVANE.CFG can hold.",
+                "Nothing was made. TOLVANE_DRIVES can give the door a shorter",
+                "path: see tl-utils --help.");
+    return;
+  }
+  StartDirectory = current;
+  Settings.CategoryDirectory = category;
+
+  SetTextColor(15);
+  WriteText("Creating ");
+  SetTextColor(11);
+  WriteText(Settings.CategoryDirectory);
+  WriteLineEnd();
+  if (MakeCategoryDirectory()) CopyArchive();
+}
