@@ -1,0 +1,271 @@
+// The setup dialog driven with scripted keys against the screen model.
+#include "utils/setup_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_terminal.h"
+#include "temp_door.h"
+#include "utils/main_menu.h"
+#include "utils/utils_state.h"
+
+namespace {
+
+// The keys of one walk through the dialog, each answer a line.
+struct Answers {
+  std::string first = "Ann", last = "Smith", bbs = "The Board", port = "2";
+  std::string mono = "n", bbs_type = "4", words = "10", loss = "5", show = "y";
+  std::string Keys() const {
+    std::string keys;
+    for (const std::string* a : {&first, &last, &bbs, &port, &mono, &bbs_type, &words, &loss, &show})
+      keys += *a + "\r";
+    return keys;
+  }
+};
+
+struct SetupDialogTest : ::testing::Test {
+  explicit SetupDialogTest(const std::string& door_path = "DOOR") : door(door_path) {
+    StartUtilities();
+  }
+  // Runs the dialog; true when it returned, false when it ran out of keys.
+  bool Run(const std::string& keys) {
+    terminal.Type(keys);
+    try {
+      SetupDialog();
+      return true;
+    } catch (const OutOfKeys&) {
+      return false;
+    }
+  }
+  std::string Line(const Line80& line) { return line.CStr(); }
+
+  TempDoor door;
+  FakeTerminal terminal;
+};
+
+TEST_F(SetupDialogTest, HeaderArtAndNote) {
+  Run("");
+  EXPECT_EQ(TheScreen().At(1, 1).glyph, 218);
+  EXPECT_EQ(TheScreen().At(80, 5).glyph, 217);
+  EXPECT_EQ(ColourAt(1, 5), 9);
+  const std::string art[3] = {
+      "\xD6\xC4\xB7\xD6\xC4\xB7\xD6\xB7\xD6\xD6\xC4\xB7\xD6\xD6\xC4\xB7\xD6 "
+      "\xD6\xD6\xC4\xB7\xD6\xC4\xB7\xC4\xD2\xC4\xD6\xD6\xC4\xB7\xD6\xB7\xD6",
+      "\xBA  \xBA \xBA\xBA\xBA\xBA\xC7\xC4 \xBA\xBA\xC4\xB7\xBA \xBA\xC7\xD2\xBD\xC7\xC4\xB6 "
+      "\xBA \xBA\xBA \xBA\xBA\xBA\xBA",
+      "\xD3\xC4\xBD\xD3\xC4\xBD\xD3\xD3\xBD\xD3  \xD3\xD3\xC4\xBD\xD3\xC4\xBD\xD3\xD3\xC4\xBD "
+      "\xBD \xD3 \xD3\xD3\xC4\xBD\xD3\xD3\xBD"};
+  const int colours[3] = {11, 3, 9};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(TextAt(3, 2 + i, 35), art[i]) << i;
+    EXPECT_TRUE(ColourRun(3, 2 + i, 35, colours[i])) << i;
+    EXPECT_EQ(TextAt(38, 2 + i, 2), "  ");
+  }
+  EXPECT_EQ(TextAt(40, 2, 37), "Please  fill  out  all the  necessary");
+  EXPECT_EQ(TextAt(40, 3, 37), "information   that  applies  to  your");
+  EXPECT_EQ(TextAt(40, 4, 37), "BBS Software and your specifications.");
+  EXPECT_TRUE(ColourRun(40, 4, 37, 15));
+  EXPECT_EQ(TextAt(77, 3, 3), "   ");
+}
+
+TEST_F(SetupDialogTest, FirstPagePromptsAtTheirPlaces) {
+  Answers a;
+  Run(a.first + "\r" + a.last + "\r" + a.bbs + "\r" + a.port + "\r");
+  EXPECT_TRUE(ConfiguredThisRun);
+  struct Prompt {
+    int column, row;
+    std::string text;
+  };
+  const Prompt prompts[] = {
+      {20, 7, "Enter Sysop's First Name: "}, {20, 9, "Enter Sysop's Last Name : "},
+      {20, 11, "Enter BBS Name           : "}, {20, 13, "Enter ComPort            : "},
+      {20, 15, "Do you run in Mononchrome? (Y/N) "},
+  };
+  for (const Prompt& p : prompts) {
+    EXPECT_EQ(TextAt(p.column, p.row, p.text.size()), p.text);
+    EXPECT_TRUE(ColourRun(p.column, p.row, p.text.size(), 15)) << p.row;
+  }
+  EXPECT_EQ(TextAt(46, 7, 3), "Ann");
+  EXPECT_TRUE(ColourRun(46, 7, 3, 3));
+  EXPECT_EQ(TextAt(47, 11, 9), "The Board");
+  EXPECT_EQ(TextAt(47, 13, 1), "2");
+  EXPECT_EQ(WhereX(), 53);
+  EXPECT_EQ(WhereY(), 15);
+}
+
+TEST_F(SetupDialogTest, WholeWalkFillsLinesSettingsDirectoryAndArchive) {
+  door.Put("TLCAT.ARJ", std::string(3000, 'A'));
+  Answers a;
+  ASSERT_TRUE(Run(a.Keys()));
+  EXPECT_EQ(Line(Control.SysopFirst), "SYSOPFIRST Ann");
+  EXPECT_EQ(Line(Control.SysopLast), "SYSOPLAST Smith");
+  EXPECT_EQ(Line(Control.BbsName), "BBSNAME The Board");
+  EXPECT_EQ(Line(Control.ComPort), "COMPORT 2");
+  EXPECT_EQ(Line(Control.Mono), ";MONO");
+  EXPECT_EQ(Line(Control.BbsType), "BBSTYPE WWIV");
+  EXPECT_EQ(Settings.WordsPerDay, 10);
+  EXPECT_EQ(Settings.PointLoss, 5);
+  EXPECT_EQ(Settings.ShowWord, 'Y');
+  EXPECT_EQ(Line(Settings.CategoryDirectory), "C:\\DOOR\\CATEGORY");
+  EXPECT_EQ(door.Get("CATEGORY/TLCAT.ARJ"), std::string(3000, 'A'));
+
+  EXPECT_EQ(TextAt(15, 7, 27), "Words allowed per day?   : ");
+  EXPECT_EQ(TextAt(42, 7, 2), "10");
+  EXPECT_EQ(TextAt(15, 9, 27), "Point Loss for being hung: ");
+  EXPECT_EQ(TextAt(15, 11, 44), "Show unguessed word if player loses? (Y/N): ");
+  EXPECT_EQ(TextAt(59, 11, 1), "y");
+  EXPECT_EQ(TextAt(15, 13, 25), "Creating C:\\DOOR\\CATEGORY");
+  EXPECT_TRUE(ColourRun(15, 13, 9, 15));
+  EXPECT_TRUE(ColourRun(24, 13, 16, 11));
+  EXPECT_EQ(TextAt(12, 15, 46), "Copying Category Archive to New Directory. . .");
+  EXPECT_TRUE(ColourRun(12, 15, 46, 15));
+  EXPECT_EQ(terminal.events_, (std::vector<FakeTerminal::Event>{{"pause", 750}}));
+  for (int row = 6; row <= 23; ++row)
+    if (row != 7 && row != 9 && row != 11 && row != 13 && row != 14 && row != 15)
+      EXPECT_EQ(RowText(row), std::string(80, ' ')) << "row " << row << " is left over";
+  EXPECT_EQ(TextAt(3, 2, 3), "\xD6\xC4\xB7") << "the header stays";
+}
+
+TEST_F(SetupDialogTest, LongAnswersAreCutAndTheRestDropped) {
+  Answers a;
+  a.first = std::string(75, 'f');
+  a.last = std::string(85, 'l');  // the five past 80 never reach the next question
+  a.bbs = "";
+  ASSERT_TRUE(Run(a.Keys()));
+  EXPECT_EQ(Line(Control.SysopFirst), "SYSOPFIRST " + std::string(69, 'f'));
+  EXPECT_EQ(Control.SysopFirst.length, 80);
+  EXPECT_EQ(Line(Control.SysopLast), "SYSOPLAST " + std::string(70, 'l'));
+  EXPECT_EQ(Line(Control.BbsName), "BBSNAME ");
+}
+
+TEST_F(SetupDialogTest, YesNoQuestionsAskAgainInPlace) {
+  Answers a;
+  a.mono = "\r \ry\rnever mind";  // empty, a blank, then y: MONO
+  a.show = "x\rN";
+  ASSERT_TRUE(Run(a.Keys()));
+  EXPECT_EQ(Line(Control.Mono), "MONO");
+  EXPECT_EQ(Settings.ShowWord, 'N');
+}
+
+TEST_F(SetupDialogTest, BbsTypeTableAndLoop) {
+  const char* lines[10] = {"BBSTYPE SPITFIRE", "BBSTYPE QUICK", "BBSTYPE QUICK",   "BBSTYPE RBBS",
+                           "BBSTYPE WWIV",     "BBSTYPE PHOENIX", "BBSTYPE WILDCAT", "BBSTYPE PCB12",
+                           "BBSTYPE PCB14",    "BBSTYPE DOORSYS"};
+  for (int n = 0; n <= 9; ++n) {
+    Answers a;
+    a.bbs_type = std::to_string(n);
+    ASSERT_TRUE(Run(a.Keys()));
+    EXPECT_EQ(Line(Control.BbsType), lines[n]) << n;
+  }
+  Answers a;
+  a.bbs_type = "  7 and more";
+  ASSERT_TRUE(Run(a.Keys()));
+  EXPECT_EQ(Line(Control.BbsType), "BBSTYPE PCB12");
+}
+
+TEST_F(SetupDialogTest, BbsTypeMenuAndPromptColours) {
+  Answers a;
+  Run(a.first + "\r" + a.last + "\r" + a.bbs + "\r" + a.port + "\r" + a.mono + "\r");
+  EXPECT_EQ(TextAt(15, 7, 16), "1 - RemoteAccess");
+  EXPECT_EQ(TextAt(15, 15, 43), "9 - DOOR.SYS format (Tag, WildCat 3.0, etc)");
+  EXPECT_EQ(TextAt(15, 16, 12), "0 - SpitFire");
+  EXPECT_EQ(RowText(13).substr(30), std::string(50, ' ')) << "first page gone";
+  EXPECT_EQ(TextAt(15, 18, 16), "Enter BBS Type: ");
+  EXPECT_TRUE(ColourRun(15, 18, 16, 15)) << "white the first time";
+  terminal.Type("10\r");
+  try {
+    AskBbsDetails();
+  } catch (const OutOfKeys&) {
+  }
+  // Run again from the start of the page: 10 is refused, the prompt comes
+  // back at the same place in cyan.
+  FakeTerminal again;
+  StartUtilities();
+  again.Type(a.first + "\r" + a.last + "\r" + a.bbs + "\r" + a.port + "\r" + a.mono + "\r10\r-1\r");
+  try {
+    AskBbsDetails();
+  } catch (const OutOfKeys&) {
+  }
+  EXPECT_EQ(TextAt(15, 18, 16), "Enter BBS Type: ");
+  EXPECT_TRUE(ColourRun(15, 18, 16, 3)) << "cyan when asked again";
+  EXPECT_EQ(WhereX(), 31);
+  EXPECT_EQ(WhereY(), 18);
+}
+
+TEST_F(SetupDialogTest, NumbersOutOfRangeAskAgain) {
+  Answers a;
+  a.words = "lots\r32768\r\r  -7";  // refused twice, an empty line, then -7
+  a.loss = "-32768";
+  ASSERT_TRUE(Run(a.Keys()));
+  EXPECT_EQ(Settings.WordsPerDay, -7);
+  EXPECT_EQ(Settings.PointLoss, -32768);
+}
+
+TEST_F(SetupDialogTest, WithoutArchiveNoMessageAndNoPause) {
+  Answers a;
+  ASSERT_TRUE(Run(a.Keys()));
+  EXPECT_TRUE(door.Exists("CATEGORY"));
+  EXPECT_EQ(Line(Settings.CategoryDirectory), "C:\\DOOR\\CATEGORY");
+  EXPECT_EQ(RowText(15), std::string(80, ' '));
+  EXPECT_TRUE(terminal.events_.empty());
+}
+
+TEST_F(SetupDialogTest, ExistingCategoryDirectoryIsUsed) {
+  door.MakeDir("category");
+  door.Put("category/TOLVANE.CAT", "keep");
+  door.Put("TLCAT.ARJ", "arj");
+  Answers a;
+  ASSERT_TRUE(Run(a.Keys()));
+  EXPECT_EQ(door.Get("category/TLCAT.ARJ"), "arj");
+  EXPECT_EQ(door.Get("category/TOLVANE.CAT"), "keep");
+  EXPECT_EQ(TextAt(12, 15, 7), "Copying");
+}
+
+TEST_F(SetupDialogTest, DirectoryThatCannotBeMadeIsShownAndAnswersKept) {
+  door.Put("CATEGORY", "a file in the way");
+  door.Put("TLCAT.ARJ", "arj");
+  Answers a;
+  ASSERT_TRUE(Run(a.Keys() + "k"));  // the key that returns to the menu
+  EXPECT_EQ(TextAt(15, 15, 27), "Cannot make the directory: ");
+  EXPECT_EQ(ColourAt(15, 15), 12);
+  EXPECT_EQ(door.Get("CATEGORY"), "a file in the way");
+  EXPECT_EQ(Settings.WordsPerDay, 10);
+  EXPECT_TRUE(ConfiguredThisRun);
+  EXPECT_TRUE(terminal.events_.empty());
+}
+
+struct SetupAtRoot : SetupDialogTest {
+  SetupAtRoot() : SetupDialogTest("") {}
+};
+
+TEST_F(SetupAtRoot, NamesAreJoinedWithoutDoubledBackslash) {
+  door.Put("TLCAT.ARJ", "arj");
+  Answers a;
+  ASSERT_TRUE(Run(a.Keys()));
+  EXPECT_EQ(Line(Settings.CategoryDirectory), "C:\\CATEGORY");
+  EXPECT_EQ(door.Get("CATEGORY/TLCAT.ARJ"), "arj");
+}
+
+struct SetupInLongPath : SetupDialogTest {
+  // C:\ and 68 more characters: with "\CATEGORY" that is 80, one more is 81.
+  SetupInLongPath() : SetupDialogTest(std::string(34, 'A') + "/" + std::string(34, 'B')) {}
+};
+
+TEST_F(SetupInLongPath, EightyCharactersFitEightyOneDoNot) {
+  Answers a;
+  ASSERT_TRUE(Run(a.Keys()));
+  EXPECT_EQ(Settings.CategoryDirectory.length, 80);
+  EXPECT_TRUE(door.Exists("CATEGORY"));
+
+  TempDoor longer(std::string(34, 'A') + "/" + std::string(35, 'B'));
+  FakeTerminal terminal2;
+  StartUtilities();
+  Settings.CategoryDirectory = "C:\\OLD";
+  terminal2.Type(a.Keys() + "k");
+  SetupDialog();
+  EXPECT_EQ(TextAt(15, 13, 59), "The door's path is too long to name its category directory.");
+  EXPECT_EQ(ColourAt(15, 13), 12);
+  EXPECT_EQ(Line(Settings.CategoryDirectory), "C:\\OLD") << "no cut name is stored";
+  EXPECT_FALSE(longer.Exists("CATEGORY"));
+}
+
+}  // namespace
