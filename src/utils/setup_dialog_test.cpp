@@ -164,27 +164,18 @@ TEST_F(SetupDialogTest, BbsTypeTableAndLoop) {
 
 TEST_F(SetupDialogTest, BbsTypeMenuAndPromptColours) {
   Answers a;
-  Run(a.first + "\r" + a.last + "\r" + a.bbs + "\r" + a.port + "\r" + a.mono + "\r");
+  EXPECT_FALSE(Run(a.first + "\r" + a.last + "\r" + a.bbs + "\r" + a.port + "\r" + a.mono + "\r");
   EXPECT_EQ(TextAt(15, 7, 16), "1 - RemoteAccess");
   EXPECT_EQ(TextAt(15, 15, 43), "9 - DOOR.SYS format (Tag, WildCat 3.0, etc)");
   EXPECT_EQ(TextAt(15, 16, 12), "0 - SpitFire");
   EXPECT_EQ(RowText(13).substr(30), std::string(50, ' ')) << "first page gone";
   EXPECT_EQ(TextAt(15, 18, 16), "Enter BBS Type: ");
   EXPECT_TRUE(ColourRun(15, 18, 16, 15)) << "white the first time";
-  terminal.Type("10\r");
-  try {
-    AskBbsDetails();
-  } catch (const OutOfKeys&) {
-  }
-  // Run again from the start of the page: 10 is refused, the prompt comes
-  // back at the same place in cyan.
+  // 10 and -1 are refused: the prompt comes back at the same place, now
+  // in cyan.
   FakeTerminal again;
-  StartUtilities();
   again.Type(a.first + "\r" + a.last + "\r" + a.bbs + "\r" + a.port + "\r" + a.mono + "\r10\r-1\r");
-  try {
-    AskBbsDetails();
-  } catch (const OutOfKeys&) {
-  }
+  EXPECT_THROW(SetupDialog(), OutOfKeys);
   EXPECT_EQ(TextAt(15, 18, 16), "Enter BBS Type: ");
   EXPECT_TRUE(ColourRun(15, 18, 16, 3)) << "cyan when asked again";
   EXPECT_EQ(WhereX(), 31);
