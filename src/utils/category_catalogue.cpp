@@ -1,4 +1,201 @@
-// The category catalogue (not yet built: A returns to the menu).
+// The category catalogue screen: the gate, the name loop and the addition
+// of one category file.
 #include "utils/category_catalogue.h"
 
-void AddCategories() {}
+#include "formats/category_files.h"
+#include "platform/console.h"
+#include "toolkit/files.h"
+#include "toolkit/screen.h"
+#include "utils/utils_state.h"
+
+namespace {
+
+// ADD CATEGORIES in block letters, code page 437 line pieces.
+const char* const kTitleArt[3] = {
+    "\xD6\xC4\xB7\xD2\xC4\xB7\xD2\xC4\xB7  \xD6\xC4\xB7\xD6\xC4\xB7\xC4\xD2\xC4\xD6\xC4\xB7"
+    "\xD6\xC4\xB7\xD6\xC4\xB7\xD6\xC4\xB7\xD6\xD6\xC4\xB7\xD6\xB7 ",
+    "\xC7\xC4\xB6\xBA \xBA\xBA \xBA  \xBA  \xC7\xC4\xB6 \xBA \xC7\xC4 \xBA\xC4\xB7\xBA \xBA"
+    "\xC7\xD2\xBD\xBA\xC7\xC4 \xD3\xC4\xB7",
+    "\xBD \xBD\xD0\xC4\xBD\xD0\xC4\xBD  \xD3\xC4\xBD\xBD \xBD \xD0 \xD3\xC4\xBD\xD3\xC4\xBD"
+    "\xD3\xC4\xBD\xD3\xD3\xC4\xD3\xD3\xC4\xBD\xD3\xC4\xBD",
+};
+const uint8_t kTitleColours[3] = {11, 3, 9};
+
+const char* const kNote[3] = {
+    "Type the name of each category",
+    "file to add to the catalogue;",
+    "press ENTER alone to finish.",
+};
+
+constexpr int kMessageWidth = 50;  // a name of 12 and the longest reason
+
+ShortString<12> CategoryName;
+int16_t WordTotal = 0;
+
+// A message below the prompt, as the duplicate message stands: one empty row
+// after the input, the name in white and the reason in light red. Blanks
+// after it wipe out a longer message written there before.
+void ShowNameProblem(const char* reason) {
+  WriteLineEnd();
+  AlertTone();
+  SetTextColor(15);
+  WriteText(CategoryName);
+  SetTextColor(12);
+  WriteText(reason);
+  for (int used = CategoryName.length + ShortString<80>(reason).length; used < kMessageWidth; ++used)
+    WriteChar(' ');
+  WriteLineEnd();
+}
+
+// A refusal that leaves the screen: tone, the message in light red at
+// (1,19), a pause to read it.
+void Refuse(const char* first, const char* second) {
+  GotoXY(1, 19);
+  SetTextColor(12);
+  AlertTone();
+  WriteText(first);
+  WriteText(second);
+  Pause(1500);
+}
+
+void DrawScreen() {
+  DrawFrame(1, 1, 80, 5, 9, 0);
+  for (int i = 0; i < 3; ++i) {
+    GotoXY(3, 2 + i);
+    SetTextColor(kTitleColours[i]);
+    WriteText(kTitleArt[i]);
+    WriteLineEnd();
+  }
+  SetTextColor(15);
+  for (int i = 0; i < 3; ++i) {
+    GotoXY(45, 2 + i);
+    WriteText(kNote[i]);
+    WriteLineEnd();
+  }
+}
+
+void ShowMissingName() {
+  AlertTone();
+  CategoryName.UpperCase();
+  GotoXY(48, 7);
+  for (int i = 0; i < 12 + 15; ++i) WriteChar(' ');
+  GotoXY(48, 7);
+  SetTextColor(15);
+  WriteText(CategoryName);
+  SetTextColor(12);
+  WriteText(" doesn't exist.");
+  Pause(1500);
+}
+
+bool HoldsWildcards(const ShortString<12>& name) {
+  for (int i = 0; i < name.length; ++i)
+    if (name.text[i] == '*' || name.text[i] == '?') return true;
+  return false;
+}
+
+// Goes back to the directory the screen started in; that it is gone is a
+// failure the program cannot go on from.
+void ReturnTo(const dos::Path& directory) {
+  int error = dos::ChangeDirectory(directory.CStr());
+  if (error != dos::kOk) FailOnFile("Cannot return to", directory.CStr(), error);
+}
+
+}  // namespace
+
+void AddCategories() {
+  if (!FileExists("TOLVANE.CFG") || !FileExists("TOLVANE.CTL")) {
+    Refuse("You must configure Tolvane before you add categories!!", "");
+    return;
+  }
+  if (!SettingsProblem.Empty()) {
+    Refuse(SettingsProblem.CStr(), "; mend it first.");
+    return;
+  }
+  CategoryScreen();
+}
+
+void CategoryScreen() {
+  ClearScreen();
+  // The directory current now is StartDirectory, whole even where
+  // StartDirectory had to be cut.
+  dos::Path start;
+  if (dos::GetCurrentDirectory(start) != dos::kOk) FailAndHalt("Cannot read the current directory.");
+  if (!Settings.CategoryDirectory.Empty()) {
+    int error = dos::ChangeDirectory(Settings.CategoryDirectory.CStr());
+    if (error != dos::kOk) {
+      ShortString<255> reason(" cannot be entered: ");
+      reason.Append(dos::ErrorText(error));
+      reason.Append(".");
+      ShortString<255> what("The category directory ");
+      what.Append(Settings.CategoryDirectory);
+      Refuse(what.CStr(), reason.CStr());
+      return;
+    }
+  }
+  WordTotalStatus total = ReadWordTotalChecked();
+  if (!total.valid) {
+    Refuse("TOLVANE.SIZ in the category directory holds no valid word total;",
+           " nothing can be added until it is mended.");
+    ReturnTo(start);
+    return;
+  }
+  WordTotal = total.total;
+  DrawScreen();
+  for (;;) {
+    ShowCursor();
+    DrawFrame(1, 7, 30, 9, 9, 0);
+    GotoXY(3, 8);
+    SetTextColor(15);
+    WriteText("Total In Database: ");
+    SetTextColor(14);
+    WriteNumber(WordTotal);
+    GotoXY(48, 11);
+    for (int i = 0; i < 31; ++i) WriteChar(' ');
+    SetTextColor(15);
+    GotoXY(1, 11);
+    WriteText("Name of Category File(s) to Add? (ENTER=quit): ");
+    SetTextColor(3);
+    ReadText(CategoryName);
+    if (CategoryName.Empty()) break;
+    if (FileExists(CategoryName)) {
+      CategoryName.UpperCase();
+      AddCategoryFile();
+    } else {
+      ShowMissingName();
+    }
+  }
+  ReturnTo(start);
+}
+
+void AddCategoryFile() {
+  bool catalogue_absent = !FileExists("TOLVANE.CAT");
+  DuplicateFound = false;
+  int16_t records = 0;
+  if (!catalogue_absent) {
+    records = CountCatalogueRecords();
+    for (int16_t i = 0; i < records && !DuplicateFound; ++i)
+      DuplicateFound = ReadCatalogueRecord(i) == CategoryName;
+  }
+  if (DuplicateFound) {
+    ShowNameProblem(" has already been added!");
+    return;
+  }
+  // Everything that could refuse the name is checked before the catalogue
+  // changes, so that it never holds a record the total does not count.
+  int16_t words = 0;
+  if (HoldsWildcards(CategoryName) || !CountCategoryWordsChecked(CategoryName, words)) {
+    ShowNameProblem(" is no category file that can be read.");
+    return;
+  }
+  if (records >= kMaxCatalogueRecords) {
+    ShowNameProblem(": the catalogue is full.");
+    return;
+  }
+  if (static_cast<long>(WordTotal) + words > 32767) {
+    ShowNameProblem(" would carry the total past 32767.");
+    return;
+  }
+  AppendCatalogueRecord(CategoryName);
+  WordTotal = static_cast<int16_t>(WordTotal + words);
+  WriteWordTotal(WordTotal);
+}
