@@ -1,9 +1,17 @@
 // TL-CONVERT, which moves a first-release Tolvane installation into the
 // release 1.1 layout.
+#include "convert/convert_layout.h"
+#include "platform/console.h"
 #include "platform/program.h"
+#include "toolkit/screen.h"
 
 namespace {
-void Convert() {}
+
+void Convert() {
+  DetectVideoAdapter();
+  Halt(ConvertLayout());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
