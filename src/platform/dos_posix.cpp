@@ -256,6 +256,7 @@ std::string HostPath(const char* dos_name) {
 int FindFirst(const char* name, uint8_t attribute_mask) {
   Path full, dir, last;
   HostName host;
+  if (name[0] == 0) return kFileNotFound;
   int code = FullName(name, current, full);
   if (code != kOk) return code;
   SplitFullName(full, dir, last);
