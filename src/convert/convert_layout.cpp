@@ -13,6 +13,7 @@ namespace {
 
 constexpr uint8_t kSquare = 254;
 constexpr int kFirstCategory = 1, kLastCategory = 60;
+const char* const kCatalogueFiles[2] = {"TOLVANE.CAT", "TOLVANE.SIZ"};
 
 GameSettings Settings;
 ShortString<80> SourceDirectory;
@@ -198,7 +199,7 @@ void CopyEverything() {
   SetTextColor(11);
   WriteText("Copying Files. . .");
   WriteLineEnd();
-  for (const char* name : {"TOLVANE.CAT", "TOLVANE.SIZ"}) {
+  for (const char* name : kCatalogueFiles) {
     if (!FileExists(name) || !MoveCopy(name)) continue;
     WriteLineEnd();
     Status(9, " Copying ");
@@ -224,8 +225,8 @@ void EraseOriginals() {
     ShortString<12> name = FirstReleaseCategoryName(n);
     if (FileExists(name)) EraseOrFail(name.CStr());
   }
-  for (const char* name : {"TOLVANE.SIZ", "TOLVANE.CAT"})
-    if (FileExists(name)) EraseOrFail(name);
+  for (int i = 1; i >= 0; --i)
+    if (FileExists(kCatalogueFiles[i])) EraseOrFail(kCatalogueFiles[i]);
 }
 
 }  // namespace

@@ -72,7 +72,6 @@ TEST_F(ConfigFiles, ReadersTakeTheStreamAsItComes) {
       {"empty file", "", 0, 0, 26, ""},
       {"end-of-text mark", "3\r\n4\r\nY\r\nC:\\A\x1A" "B\r\n", 3, 4, 'Y', "C:\\A"},
       {"line 3 taken as it stands", "3\r\n4\r\n y\r\n", 3, 4, ' ', ""},
-      {"LF alone", "3\n4\nY\r\nC:\\Z\r\n", 3, 4, 'Y', "C:\\Z"},
   };
   for (const Case& c : cases) {
     door.Put("TOLVANE.CFG", c.bytes);

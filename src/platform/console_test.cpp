@@ -9,9 +9,9 @@ namespace {
 
 TEST(ConsoleScreen, WritingWrapsAtColumn80AndScrollsOnRow25) {
   FakeTerminal terminal;
-  GotoXY(79, 1);
+  GotoXY(80, 1);
   WriteText("ab");
-  EXPECT_EQ(TextAt(79, 1, 1), "a");
+  EXPECT_EQ(TextAt(80, 1, 1), "a");
   EXPECT_EQ(TextAt(1, 2, 1), "b");
   EXPECT_EQ(WhereX(), 2);
   EXPECT_EQ(WhereY(), 2);

@@ -141,7 +141,7 @@ TEST_F(MainMenu, OtherKeysOnlyRedrawAndReloadTheSettings) {
 TEST_F(MainMenu, UnusableSettingsAreNamedBelowTheFrame) {
   door.Put("TOLVANE.CFG", "10\r\nlots\r\nY\r\n");
   Run("");
-  EXPECT_EQ(TextAt(1, 23, 63),
+  EXPECT_EQ(TextAt(1, 23, 61),
             "TOLVANE.CFG line 2 holds no whole number from -32768 to 32767");
   EXPECT_TRUE(ColourRun(1, 23, 11, 12));
   EXPECT_EQ(TextAt(3, 3, 12), "Tolvane v1.1") << "the menu still works";

@@ -164,7 +164,7 @@ TEST_F(SetupDialogTest, BbsTypeTableAndLoop) {
 
 TEST_F(SetupDialogTest, BbsTypeMenuAndPromptColours) {
   Answers a;
-  EXPECT_FALSE(Run(a.first + "\r" + a.last + "\r" + a.bbs + "\r" + a.port + "\r" + a.mono + "\r");
+  EXPECT_FALSE(Run(a.first + "\r" + a.last + "\r" + a.bbs + "\r" + a.port + "\r" + a.mono + "\r"));
   EXPECT_EQ(TextAt(15, 7, 16), "1 - RemoteAccess");
   EXPECT_EQ(TextAt(15, 15, 43), "9 - DOOR.SYS format (Tag, WildCat 3.0, etc)");
   EXPECT_EQ(TextAt(15, 16, 12), "0 - SpitFire");
@@ -238,7 +238,7 @@ TEST_F(SetupAtRoot, NamesAreJoinedWithoutDoubledBackslash) {
 
 struct SetupInLongPath : SetupDialogTest {
   // C:\ and 68 more characters: with "\CATEGORY" that is 80, one more is 81.
-  SetupInLongPath() : SetupDialogTest(std::string(34, 'A') + "/" + std::string(34, 'B')) {}
+  SetupInLongPath() : SetupDialogTest(std::string(34, 'A') + "/" + std::string(33, 'B')) {}
 };
 
 TEST_F(SetupInLongPath, EightyCharactersFitEightyOneDoNot) {
@@ -247,7 +247,7 @@ TEST_F(SetupInLongPath, EightyCharactersFitEightyOneDoNot) {
   EXPECT_EQ(Settings.CategoryDirectory.length, 80);
   EXPECT_TRUE(door.Exists("CATEGORY"));
 
-  TempDoor longer(std::string(34, 'A') + "/" + std::string(35, 'B'));
+  TempDoor longer(std::string(34, 'A') + "/" + std::string(34, 'B'));
   FakeTerminal terminal2;
   StartUtilities();
   Settings.CategoryDirectory = "C:\\OLD";
