@@ -1,0 +1,58 @@
+// The host's terminals and the signal handling they share with the program
+// entry: an ncurses terminal for interactive sessions, a plain one for
+// scripts and pipes, and the helpers both use to leave the last screen
+// readable after the program ends.
+#ifndef TOLVANE_PLATFORM_TERMINAL_HOST_H_
+#define TOLVANE_PLATFORM_TERMINAL_HOST_H_
+
+#include <termios.h>
+#include <wchar.h>
+
+#include <string>
+
+#include "screen_model.h"
+#include "terminal.h"
+
+// The ncurses terminal on standard input and output; null when terminfo does
+// not know the terminal type.
+Terminal* OpenCursesTerminal();
+// A terminal for input or output that is not a terminal: keys are the bytes
+// of standard input, the screen is written out only at the end.
+Terminal* OpenPlainTerminal(const char* program_name);
+
+// Signals, set up before the terminal opens. SIGINT stands for Ctrl-C;
+// SIGTERM and SIGHUP ask the program to end; crashes put the terminal back
+// before the default action.
+namespace host_signals {
+void Install();
+// True when SIGINT arrived since the last TakeBreak.
+bool BreakPending();
+bool TakeBreak();
+// SIGTERM or SIGHUP when one arrived, else 0.
+int EndRequested();
+// What to write to standard output and which modes to give standard input
+// back when the program dies of a signal; both are copied.
+void SetCrashRestore(const std::string& bytes, const termios* modes);
+// Writes the crash restore bytes and modes now (async-signal-safe).
+void RestoreAfterCrash();
+}  // namespace host_signals
+
+// Not a key: what PcKeyFromCurses gives for input the program ignores.
+constexpr int kNoKey = -2;
+// The PC key for one result of ncurses' get_wch (status OK or KEY_CODE_YES).
+int PcKeyFromCurses(int status, wint_t ch);
+
+// The rows that stay on the terminal after the program ends: 1 to the row of
+// the text position; when that is at column 1, its row only if it holds text.
+int LastRowToKeep(const ScreenModel& screen);
+// Number of cells of the row up to its last one that shows something.
+int TrimmedLength(const ScreenModel& screen, int row);
+// The cell's character in UTF-8 or as its ASCII stand-in; a blank for text
+// in its own background colour.
+std::string CellText(Cell cell, bool utf8);
+// The row's text up to its last non-blank cell, in UTF-8 or ASCII stand-ins.
+std::string RowAsText(const ScreenModel& screen, int row, bool utf8);
+// True when the locale's character set is UTF-8 (after setlocale).
+bool LocaleIsUtf8();
+
+#endif  // TOLVANE_PLATFORM_TERMINAL_HOST_H_

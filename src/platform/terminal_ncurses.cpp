@@ -1,0 +1,339 @@
+// The terminal of an interactive session, drawn with ncurses: the PC screen's
+// cells as Unicode characters (or ASCII stand-ins) in 16 colours (or
+// monochrome). Only cells that changed since the last Show are handed to
+// ncurses, which in turn sends only what the terminal does not show yet.
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console.h"
+#include "cp437.h"
+#include "terminal_host.h"
+
+namespace {
+
+// How the PC's 16 colours reach the terminal.
+enum class Palette {
+  kMonochrome,  // no colours: bright text is bold
+  kBoldBright,  // 8 colours: bright text is the colour in bold
+  kSixteen,     // 16 colours, as on the PC
+};
+
+// PC colour numbers 0 to 7 and the curses colours that look like them.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+short CursesColour(int pc_colour) {
+  return static_cast<short>(kCursesColour[pc_colour & 7] + (pc_colour & 8));
+}
+
+// A terminfo string capability, or null when the terminal lacks it.
+const char* Capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1) || *value == 0) return nullptr;
+  return value;
+}
+
+int PutChar(int c) { return std::putchar(c); }
+
+void Emit(const char* capability) {
+  if (capability != nullptr) tputs(capability, 1, PutChar);
+}
+
+// Terminfo strings without their padding, for writing out directly.
+std::string Unpadded(const char* capability) {
+  std::string out;
+  for (const char* p = capability; p != nullptr && *p != 0; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      while (*p != 0 && *p != '>') ++p;
+      if (*p == 0) break;
+      continue;
+    }
+    out += *p;
+  }
+  return out;
+}
+
+bool InputGone() {
+  pollfd input = {STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+class CursesTerminal final : public Terminal {
+ public:
+  bool Open();
+  void Show(const ScreenModel& screen) override { Draw(screen, true); }
+  int NextKey() override;
+  void Sleep(unsigned milliseconds) override;
+  void Sound(unsigned hertz) override;
+  uint8_t VideoMode() override { return palette_ == Palette::kMonochrome ? 7 : 3; }
+  bool MouseOffered() override { return Capability("kmous") != nullptr; }
+  [[noreturn]] void End(const ScreenModel& screen, int exit_code, const char* message) override;
+
+ private:
+  void SetUpColours();
+  void Pen(uint8_t attribute, attr_t& attrs, short& pair) const;
+  void Draw(const ScreenModel& screen, bool may_wait);
+  void DrawCell(int col, int row, Cell cell);
+  void PlaceCursor(const ScreenModel& screen);
+  bool LargeEnough() const { return LINES >= kScreenRows && COLS >= kScreenColumns; }
+  void WaitForRoom();
+  void Repaint();
+  void CheckSignals();
+  [[noreturn]] void HangUp();
+  void PrintFinalScreen(const ScreenModel& screen);
+  void PrintPen(uint8_t attribute);
+
+  Palette palette_ = Palette::kMonochrome;
+  bool utf8_ = false;
+  Cell shown_[kScreenRows][kScreenColumns];
+  bool shown_valid_ = false;
+  int cursor_visibility_ = -1;
+  bool break_pending_ = false;  // Ctrl-C typed while the screen was too small
+  bool sounding_ = false;
+  bool ending_ = false;
+  termios saved_modes_ = {};
+  bool have_modes_ = false;
+};
+
+bool CursesTerminal::Open() {
+  std::setlocale(LC_ALL, "");
+  utf8_ = LocaleIsUtf8();
+  have_modes_ = tcgetattr(STDIN_FILENO, &saved_modes_) == 0;
+  if (newterm(nullptr, stdout, stdin) == nullptr) return false;
+  raw();  // Ctrl-C arrives as a key, Ctrl-S and Ctrl-Z too
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  set_escdelay(25);
+  timeout(100);  // wake up now and then to look at the signal flags
+  typeahead(-1);
+  SetUpColours();
+  std::string restore;
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) restore += Unpadded(Capability(name));
+  host_signals::SetCrashRestore(restore, have_modes_ ? &saved_modes_ : nullptr);
+  return true;
+}
+
+void CursesTerminal::SetUpColours() {
+  const char* no_color = std::getenv("NO_COLOR");
+  if (!has_colors() || (no_color != nullptr && *no_color != 0)) return;
+  start_color();
+  if (COLORS >= 16 && COLOR_PAIRS > 128) {
+    palette_ = Palette::kSixteen;
+    for (int attribute = 0; attribute < 128; ++attribute)
+      init_pair(static_cast<short>(attribute + 1), CursesColour(attribute & 15),
+                CursesColour(attribute >> 4));
+  } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+    // 64 pairs: pair 0 is light grey on black, the others follow from it.
+    palette_ = Palette::kBoldBright;
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    for (int index = 0; index < 64; ++index)
+      if ((index ^ 7) != 0)
+        init_pair(static_cast<short>(index ^ 7), kCursesColour[index & 7], kCursesColour[index >> 3]);
+  }
+}
+
+void CursesTerminal::Pen(uint8_t attribute, attr_t& attrs, short& pair) const {
+  int foreground = attribute & 15, background = (attribute >> 4) & 7;
+  attrs = A_NORMAL;
+  pair = 0;
+  switch (palette_) {
+    case Palette::kSixteen:
+      pair = static_cast<short>(1 + (attribute & 0x7F));
+      break;
+    case Palette::kBoldBright:
+      pair = static_cast<short>((background * 8 + (foreground & 7)) ^ 7);
+      if (foreground & 8) attrs = A_BOLD;
+      break;
+    case Palette::kMonochrome:
+      if (foreground & 8) attrs |= A_BOLD;
+      if (background != 0) attrs |= A_REVERSE;
+      break;
+  }
+}
+
+void CursesTerminal::DrawCell(int col, int row, Cell cell) {
+  attr_t attrs;
+  short pair;
+  Pen(cell.attribute, attrs, pair);
+  bool hidden = cell.Foreground() == cell.Background();
+  wchar_t text[2] = {L' ', 0};
+  if (!hidden)
+    text[0] = utf8_ ? static_cast<wchar_t>(cp437::ToUnicode(cell.glyph))
+                    : static_cast<wchar_t>(cp437::ToAscii(cell.glyph));
+  cchar_t character;
+  setcchar(&character, text, attrs, pair, nullptr);
+  mvadd_wch(row - 1, col - 1, &character);
+}
+
+void CursesTerminal::PlaceCursor(const ScreenModel& screen) {
+  int visibility = screen.CursorVisible() ? 1 : 0;
+  leaveok(stdscr, visibility == 0 ? TRUE : FALSE);
+  if (visibility == 1) move(screen.row - 1, screen.column - 1);
+  if (visibility != cursor_visibility_) curs_set(visibility);
+  cursor_visibility_ = visibility;
+}
+
+void CursesTerminal::Draw(const ScreenModel& screen, bool may_wait) {
+  if (!ending_) CheckSignals();
+  if (!LargeEnough()) {
+    if (!may_wait) return;
+    WaitForRoom();
+  }
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenColumns; ++col) {
+      Cell cell = screen.At(col, row);
+      Cell& shown = shown_[row - 1][col - 1];
+      if (shown_valid_ && shown == cell) continue;
+      DrawCell(col, row, cell);
+      shown = cell;
+    }
+  }
+  shown_valid_ = true;
+  PlaceCursor(screen);
+  refresh();
+}
+
+// A screen smaller than the PC's cannot show it: ask for a larger one and
+// wait until the terminal is resized, then draw everything anew.
+void CursesTerminal::WaitForRoom() {
+  while (!LargeEnough()) {
+    erase();
+    curs_set(0);
+    cursor_visibility_ = 0;
+    leaveok(stdscr, TRUE);
+    mvprintw(0, 0, "Please make the terminal at least %dx%d (it is now %dx%d).", kScreenColumns,
+             kScreenRows, COLS, LINES);
+    refresh();
+    for (;;) {
+      CheckSignals();
+      wint_t ch;
+      int status = get_wch(&ch);
+      if (status == KEY_CODE_YES && ch == KEY_RESIZE) break;
+      if (status == OK && ch == 3) break_pending_ = true;
+      if (status == ERR && InputGone()) HangUp();
+    }
+  }
+  erase();
+  clearok(curscr, TRUE);
+  shown_valid_ = false;
+}
+
+void CursesTerminal::Repaint() {
+  clearok(curscr, TRUE);
+  shown_valid_ = false;
+  Draw(TheScreen(), true);
+}
+
+int CursesTerminal::NextKey() {
+  for (;;) {
+    if (break_pending_ || host_signals::TakeBreak()) {
+      break_pending_ = false;
+      return kBreakKey;
+    }
+    CheckSignals();
+    wint_t ch;
+    int status = get_wch(&ch);
+    if (status == ERR) {
+      if (InputGone()) HangUp();
+      continue;
+    }
+    if (status == KEY_CODE_YES && ch == KEY_RESIZE) {
+      Repaint();
+      continue;
+    }
+    int key = PcKeyFromCurses(status, ch);
+    if (key != kNoKey) return key;
+  }
+}
+
+void CursesTerminal::Sleep(unsigned milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    if (break_pending_ || host_signals::BreakPending()) return;
+    CheckSignals();
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return;
+    poll(nullptr, 0, static_cast<int>(left.count() < 20 ? left.count() : 20));
+  }
+}
+
+void CursesTerminal::Sound(unsigned hertz) {
+  if (hertz != 0 && !sounding_) beep();
+  sounding_ = hertz != 0;
+}
+
+void CursesTerminal::CheckSignals() {
+  int sig = host_signals::EndRequested();
+  if (sig == 0 || ending_) return;
+  if (sig == SIGHUP && InputGone()) HangUp();
+  End(TheScreen(), 128 + sig, nullptr);
+}
+
+// The terminal has gone away: nothing can be shown any more, and writing to
+// it could block, so only the modes are put back.
+void CursesTerminal::HangUp() {
+  if (have_modes_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes_);
+  _exit(128 + SIGHUP);
+}
+
+void CursesTerminal::End(const ScreenModel& screen, int exit_code, const char* message) {
+  ending_ = true;
+  Draw(screen, false);
+  endwin();
+  // Without an alternate screen the program's screen is still there: start
+  // afresh so the rows below are not shown twice.
+  if (Capability("smcup") == nullptr) Emit(Capability("clear"));
+  PrintFinalScreen(screen);
+  std::fflush(stdout);
+  if (message != nullptr) std::fprintf(stderr, "%s\n", message);
+  std::exit(exit_code);
+}
+
+// The last screen once more on the shell's screen, which many terminals
+// bring back when a program leaves the alternate screen.
+void CursesTerminal::PrintFinalScreen(const ScreenModel& screen) {
+  bool colour = palette_ != Palette::kMonochrome && Capability("setaf") != nullptr &&
+                Capability("sgr0") != nullptr;
+  for (int row = 1; row <= LastRowToKeep(screen); ++row) {
+    uint8_t pen = 0x07;
+    for (int col = 1; col <= TrimmedLength(screen, row); ++col) {
+      Cell cell = screen.At(col, row);
+      if (colour && cell.attribute != pen) PrintPen(pen = cell.attribute);
+      std::fputs(CellText(cell, utf8_).c_str(), stdout);
+    }
+    if (pen != 0x07) Emit(Capability("sgr0"));
+    std::putchar('\n');
+  }
+}
+
+// Light grey on black is the shell's own colours; others are set through
+// terminfo.
+void CursesTerminal::PrintPen(uint8_t attribute) {
+  Emit(Capability("sgr0"));
+  if (attribute == 0x07) return;
+  int foreground = attribute & 15, background = (attribute >> 4) & 7;
+  bool bold = palette_ == Palette::kBoldBright && (foreground & 8) != 0;
+  if (bold) Emit(Capability("bold"));
+  Emit(tiparm(Capability("setaf"), bold ? CursesColour(foreground & 7) : CursesColour(foreground)));
+  if (background != 0 && Capability("setab") != nullptr)
+    Emit(tiparm(Capability("setab"), CursesColour(background)));
+}
+
+}  // namespace
+
+Terminal* OpenCursesTerminal() {
+  static CursesTerminal terminal;
+  return terminal.Open() ? &terminal : nullptr;
+}

@@ -1,0 +1,138 @@
+// The terminal for scripts, pipes and logs: keys are the bytes of standard
+// input (UTF-8 when the locale says so), nothing is drawn while the program
+// runs, and the last screen is written out as plain lines when it ends.
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console.h"
+#include "cp437.h"
+#include "terminal_host.h"
+
+namespace {
+
+class PlainTerminal final : public Terminal {
+ public:
+  void Open(const char* program_name);
+  void Show(const ScreenModel&) override { CheckSignals(); }
+  int NextKey() override;
+  void Sleep(unsigned milliseconds) override;
+  void Sound(unsigned) override {}
+  uint8_t VideoMode() override { return 7; }
+  bool MouseOffered() override { return false; }
+  [[noreturn]] void End(const ScreenModel& screen, int exit_code, const char* message) override;
+
+ private:
+  // The next byte of input, or -1 at its end.
+  int NextByte();
+  int DecodeUtf8(int lead);
+  void CheckSignals();
+
+  std::string program_name_;
+  bool utf8_ = false;
+  bool after_return_ = false;  // a line feed right after a return is the same line end
+  int pushed_back_ = -2;
+};
+
+void PlainTerminal::Open(const char* program_name) {
+  std::setlocale(LC_ALL, "");
+  utf8_ = LocaleIsUtf8();
+  program_name_ = program_name;
+}
+
+int PlainTerminal::NextByte() {
+  if (pushed_back_ != -2) {
+    int byte = pushed_back_;
+    pushed_back_ = -2;
+    return byte;
+  }
+  for (;;) {
+    unsigned char byte;
+    ssize_t n = read(STDIN_FILENO, &byte, 1);
+    if (n == 1) return byte;
+    if (n == 0 || errno != EINTR) return -1;
+    if (host_signals::BreakPending()) return -3;  // answered by NextKey
+    CheckSignals();
+  }
+}
+
+// The code page 437 byte of a UTF-8 sequence; kNoKey for one it has none
+// for, or for a malformed sequence.
+int PlainTerminal::DecodeUtf8(int lead) {
+  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (more < 0 || lead >= 0xF8) return kNoKey;
+  char32_t c = static_cast<char32_t>(lead & (0x3F >> more));
+  for (int i = 0; i < more; ++i) {
+    int byte = NextByte();
+    if (byte < 0 || (byte & 0xC0) != 0x80) {
+      pushed_back_ = byte;
+      return kNoKey;
+    }
+    c = (c << 6) | static_cast<char32_t>(byte & 0x3F);
+  }
+  uint8_t cp437_byte;
+  if (!cp437::FromUnicode(c, cp437_byte) || cp437_byte < 0x20) return kNoKey;
+  return cp437_byte;
+}
+
+int PlainTerminal::NextKey() {
+  for (;;) {
+    if (host_signals::TakeBreak()) return kBreakKey;
+    CheckSignals();
+    int byte = NextByte();
+    if (byte == -3) continue;
+    if (byte == -1) {
+      std::string message = program_name_ + ": end of input";
+      End(TheScreen(), 1, message.c_str());
+    }
+    bool line_feed_after_return = after_return_ && byte == '\n';
+    after_return_ = byte == '\r';
+    if (line_feed_after_return) continue;
+    if (byte == '\r' || byte == '\n') return 13;
+    if (byte == 127) return 8;
+    if (byte == 3) return kBreakKey;
+    if (byte < 0x80 || !utf8_) return byte;
+    int key = DecodeUtf8(byte);
+    if (key != kNoKey) return key;
+  }
+}
+
+void PlainTerminal::Sleep(unsigned milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    if (host_signals::BreakPending()) return;
+    CheckSignals();
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return;
+    poll(nullptr, 0, static_cast<int>(left.count() < 50 ? left.count() : 50));
+  }
+}
+
+void PlainTerminal::CheckSignals() {
+  int sig = host_signals::EndRequested();
+  if (sig != 0) End(TheScreen(), 128 + sig, nullptr);
+}
+
+void PlainTerminal::End(const ScreenModel& screen, int exit_code, const char* message) {
+  for (int row = 1; row <= LastRowToKeep(screen); ++row)
+    std::printf("%s\n", RowAsText(screen, row, utf8_).c_str());
+  std::fflush(stdout);
+  if (message != nullptr) std::fprintf(stderr, "%s\n", message);
+  std::exit(exit_code);
+}
+
+}  // namespace
+
+Terminal* OpenPlainTerminal(const char* program_name) {
+  static PlainTerminal terminal;
+  terminal.Open(program_name);
+  return &terminal;
+}
