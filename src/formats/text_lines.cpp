@@ -4,7 +4,7 @@
 int OpenText(TextReader& reader, const char* name) {
   reader.filled = reader.position = 0;
   reader.error = dos::kOk;
-  return dos::Open(name, dos::Access::kReadOnly, reader.handle);
+  return dos::Open(name, dos::Access::kRead, reader.handle);
 }
 
 void CloseText(TextReader& reader) {

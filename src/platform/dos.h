@@ -29,7 +29,7 @@ constexpr uint8_t kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04;
 constexpr uint8_t kVolumeLabel = 0x08, kDirectory = 0x10, kArchive = 0x20;
 constexpr uint8_t kAnyEntry = 0x3F;
 
-enum class Access : uint8_t { kReadOnly = 0, kReadWrite = 2 };
+enum class Access : uint8_t { kRead = 0, kReadWrite = 2 };
 
 using Handle = int16_t;
 using Path = ShortString<255>;

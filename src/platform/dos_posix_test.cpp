@@ -68,7 +68,7 @@ class DosTest : public ::testing::Test {
   }
   std::string ReadDos(const char* name) const {
     Handle handle;
-    EXPECT_EQ(Open(name, Access::kReadOnly, handle), kOk) << name;
+    EXPECT_EQ(Open(name, Access::kRead, handle), kOk) << name;
     char buffer[256];
     uint16_t moved = 0;
     EXPECT_EQ(Read(handle, buffer, sizeof buffer, moved), kOk);
@@ -177,12 +177,12 @@ TEST_F(DosTest, RefusesWhatDosRefuses) {
   const RefusalCase cases[] = {
       {"open read-only file for writing", [&] { return Open("RO.DAT", Access::kReadWrite, h); },
        kAccessDenied},
-      {"open directory", [&] { return Open("SUB", Access::kReadOnly, h); }, kAccessDenied},
-      {"open missing file", [&] { return Open("NONE.TXT", Access::kReadOnly, h); },
+      {"open directory", [&] { return Open("SUB", Access::kRead, h); }, kAccessDenied},
+      {"open missing file", [&] { return Open("NONE.TXT", Access::kRead, h); },
        kFileNotFound},
-      {"open in missing dir", [&] { return Open("NODIR\\X", Access::kReadOnly, h); },
+      {"open in missing dir", [&] { return Open("NODIR\\X", Access::kRead, h); },
        kPathNotFound},
-      {"open below a file", [&] { return Open("PLAIN.TXT\\X", Access::kReadOnly, h); },
+      {"open below a file", [&] { return Open("PLAIN.TXT\\X", Access::kRead, h); },
        kPathNotFound},
       {"create read-only file", [&] { return Create("RO.DAT", h); }, kAccessDenied},
       {"create directory", [&] { return Create("SUB", h); }, kAccessDenied},
@@ -228,7 +228,7 @@ TEST_F(DosTest, ReadsWritesAndSeeksWithCounts) {
   EXPECT_EQ(Contents("DATA.BIN"), "01AB456789");
 
   // A file opened for reading only takes no writes.
-  ASSERT_EQ(Open("data.bin", Access::kReadOnly, first), kOk);
+  ASSERT_EQ(Open("data.bin", Access::kRead, first), kOk);
   EXPECT_EQ(Write(first, "x", 1, moved), kAccessDenied);
   EXPECT_EQ(moved, 0);
   EXPECT_EQ(Close(first), kOk);

@@ -1,0 +1,193 @@
+// The category catalogue driven with scripted keys against the screen model
+// and a real category directory.
+#include "utils/category_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_terminal.h"
+#include "platform/dos.h"
+#include "temp_door.h"
+#include "utils/main_menu.h"
+#include "utils/utils_state.h"
+
+namespace {
+
+using Events = std::vector<FakeTerminal::Event>;
+const Events kTone = {{"tone", 800}, {"pause", 150}, {"tone", 600}, {"pause", 100}, {"tone", 0}};
+
+struct Catalogue : ::testing::Test {
+  Catalogue() {
+    door.Put("TOLVANE.CTL", "ctl");
+    door.Put("TOLVANE.CFG", "10\r\n5\r\nY\r\nC:\\DOOR\\CATEGORY\r\n");
+    door.MakeDir("CATEGORY");
+    StartUtilities();
+    LoadGameSettings();
+  }
+  // Runs the action with the names typed, each followed by Enter, and an
+  // empty name at the end.
+  void Add(const std::vector<std::string>& names) {
+    for (const std::string& name : names) terminal.TypeLine(name);
+    terminal.TypeLine("");
+    AddCategories();
+  }
+  std::string CurrentDirectory() {
+    dos::Path path;
+    dos::GetCurrentDirectory(path);
+    return path.CStr();
+  }
+
+  TempDoor door;
+  FakeTerminal terminal;
+};
+
+TEST_F(Catalogue, GateRefusesUntilBothFilesExist) {
+  for (const char* missing : {"TOLVANE.CTL", "TOLVANE.CFG"}) {
+    FakeTerminal fresh;
+    std::string kept = door.Get(missing);
+    std::remove(door.Path(missing).c_str());
+    AddCategories();
+    EXPECT_EQ(TextAt(1, 19, 54), "You must configure Tolvane before you add categories!!");
+    EXPECT_TRUE(ColourRun(1, 19, 54, 12));
+    Events expected = kTone;
+    expected.push_back({"pause", 1500});
+    EXPECT_EQ(fresh.events_, expected);
+    EXPECT_FALSE(door.Exists("CATEGORY/TOLVANE.CAT"));
+    door.Put(missing, kept);
+  }
+}
+
+TEST_F(Catalogue, ScreenFramesTotalAndPrompt) {
+  door.Put("CATEGORY/TOLVANE.SIZ", "321\r\n");
+  Add({});
+  EXPECT_EQ(TextAt(3, 2, 39),
+            "\xD6\xC4\xB7\xD2\xC4\xB7\xD2\xC4\xB7  \xD6\xC4\xB7\xD6\xC4\xB7\xC4\xD2\xC4\xD6\xC4\xB7"
+            "\xD6\xC4\xB7\xD6\xC4\xB7\xD6\xC4\xB7\xD6\xD6\xC4\xB7\xD6\xB7 ");
+  EXPECT_TRUE(ColourRun(3, 3, 39, 3));
+  EXPECT_EQ(ColourAt(3, 4), 9);
+  for (int row = 2; row <= 4; ++row) EXPECT_LE(RowText(row).find_last_not_of(" \xB3"), 79u);
+  EXPECT_EQ(TheScreen().At(1, 7).glyph, 218);
+  EXPECT_EQ(TheScreen().At(30, 9).glyph, 217);
+  EXPECT_EQ(TextAt(3, 8, 22), "Total In Database: 321");
+  EXPECT_TRUE(ColourRun(22, 8, 3, 14));
+  EXPECT_EQ(TextAt(1, 11, 47), "Name of Category File(s) to Add? (ENTER=quit): ");
+  EXPECT_TRUE(ColourRun(1, 11, 47, 15));
+  EXPECT_TRUE(TheScreen().CursorVisible());
+  EXPECT_EQ(CurrentDirectory(), "C:\\DOOR");
+  EXPECT_FALSE(door.Exists("CATEGORY/TOLVANE.CAT"));
+}
+
+TEST_F(Catalogue, AdditionsDuplicatesAndTheTotal) {
+  door.Put("CATEGORY/animals.tl", std::string(1020, 'a'));
+  door.Put("CATEGORY/CITIES.TL", std::string(250, 'c'));
+  door.Put("CATEGORY/EMPTY.TL", "");
+  Add({"animals.tl", "Cities.TL", "EMPTY.TL", "ANIMALS.tl"});
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.CAT").size(), 39u);
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.CAT").substr(0, 11), "\x0A" "ANIMALS.TL");
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.CAT").substr(13, 10), "\x09" "CITIES.TL");
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), "12\r\n");
+  EXPECT_EQ(TextAt(1, 13, 34), "ANIMALS.TL has already been added!");
+  EXPECT_TRUE(ColourRun(1, 13, 10, 15));
+  EXPECT_TRUE(ColourRun(11, 13, 24, 12));
+  EXPECT_EQ(TextAt(3, 8, 21), "Total In Database: 12");
+  EXPECT_EQ(terminal.events_, kTone) << "one tone, for the duplicate, and no pause";
+  EXPECT_EQ(CurrentDirectory(), "C:\\DOOR");
+}
+
+TEST_F(Catalogue, MissingNameIsShownAtColumn48Row7) {
+  Add({"nothere.tl"});
+  EXPECT_EQ(TextAt(48, 7, 25), "NOTHERE.TL doesn't exist.");
+  EXPECT_TRUE(ColourRun(48, 7, 10, 15));
+  EXPECT_TRUE(ColourRun(58, 7, 15, 12));
+  Events expected = kTone;
+  expected.push_back({"pause", 1500});
+  EXPECT_EQ(terminal.events_, expected);
+  EXPECT_FALSE(door.Exists("CATEGORY/TOLVANE.CAT"));
+}
+
+TEST_F(Catalogue, LongLineIsTakenAsItsFirst12) {
+  door.Put("CATEGORY/ABCDEFGH.IJK", std::string(102, 'x'));
+  Add({"ABCDEFGH.IJKLM"});
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.CAT").substr(0, 13), "\x0C" "ABCDEFGH.IJK");
+}
+
+TEST_F(Catalogue, ThreeLineSettingsWorkInTheDoorDirectory) {
+  door.Put("TOLVANE.CFG", "10\r\n5\r\nY\r\n");
+  LoadGameSettings();
+  door.Put("OLD.TL", std::string(204, 'o'));
+  Add({"old.tl"});
+  EXPECT_EQ(door.Get("TOLVANE.SIZ"), "2\r\n");
+  EXPECT_EQ(door.Get("TOLVANE.CAT").substr(0, 7), "\x06" "OLD.TL");
+}
+
+TEST_F(Catalogue, MissingTotalRestartsFromZero) {
+  door.Put("CATEGORY/TOLVANE.CAT", std::string(13, '\0'));
+  door.Put("CATEGORY/NEW.TL", std::string(306, 'n'));
+  Add({"NEW.TL"});
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), "3\r\n");
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.CAT").size(), 26u);
+}
+
+// Names and states that would leave the catalogue and the total apart are
+// refused before anything is written.
+TEST_F(Catalogue, RefusalsChangeNothing) {
+  door.Put("CATEGORY/TOLVANE.CAT", std::string(13, '\0'));
+  door.Put("CATEGORY/TOLVANE.SIZ", "32760\r\n");
+  door.Put("CATEGORY/BIG.TL", std::string(102 * 8, 'b'));
+  door.MakeDir("CATEGORY/SUB.TL");
+  struct Case {
+    std::string typed, message;
+  };
+  const Case cases[] = {
+      {"*.TL", "*.TL is no category file that can be read."},
+      {"sub.tl", "SUB.TL is no category file that can be read."},
+      {"big.tl", "BIG.TL would carry the total past 32767."},
+  };
+  for (const Case& c : cases) {
+    FakeTerminal fresh;
+    fresh.TypeLine(c.typed);
+    fresh.TypeLine("");
+    AddCategories();
+    EXPECT_EQ(TextAt(1, 13, c.message.size()), c.message) << c.typed;
+    EXPECT_EQ(door.Get("CATEGORY/TOLVANE.CAT"), std::string(13, '\0')) << c.typed;
+    EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), "32760\r\n") << c.typed;
+  }
+}
+
+TEST_F(Catalogue, FullCatalogueRefuses) {
+  door.Put("CATEGORY/TOLVANE.CAT", std::string(13 * 32767, '\0'));
+  door.Put("CATEGORY/ONE.TL", std::string(102, '1'));
+  Add({"ONE.TL"});
+  EXPECT_EQ(TextAt(1, 13, 30), "ONE.TL: the catalogue is full.");
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.CAT").size(), 13u * 32767);
+}
+
+TEST_F(Catalogue, UnusableStateLeavesBeforeTheScreen) {
+  struct Case {
+    const char* name;
+    std::string cfg, siz;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"missing directory", "1\r\n2\r\nY\r\nC:\\DOOR\\NOWHERE\r\n", "",
+       "The category directory C:\\DOOR\\NOWHERE cannot be entered: path not found."},
+      {"bad total", "1\r\n2\r\nY\r\nC:\\DOOR\\CATEGORY\r\n", "lots\r\n",
+       "TOLVANE.SIZ in the category directory holds no valid word total;"},
+      {"bad settings", "1\r\nx\r\nY\r\n", "",
+       "TOLVANE.CFG line 2 holds no whole number from -32768 to 32767; mend it first."},
+  };
+  for (const Case& c : cases) {
+    FakeTerminal fresh;
+    door.Put("TOLVANE.CFG", c.cfg);
+    if (!c.siz.empty()) door.Put("CATEGORY/TOLVANE.SIZ", c.siz);
+    LoadGameSettings();
+    AddCategories();
+    EXPECT_EQ(TextAt(1, 19, c.message.size()), c.message) << c.name;
+    EXPECT_EQ(ColourAt(1, 19), 12) << c.name;
+    EXPECT_EQ(fresh.events_.back(), (FakeTerminal::Event{"pause", 1500})) << c.name;
+    EXPECT_EQ(CurrentDirectory(), "C:\\DOOR") << c.name;
+    EXPECT_FALSE(door.Exists("CATEGORY/TOLVANE.CAT")) << c.name;
+    if (!c.siz.empty()) EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), c.siz);
+  }
+}
+
+}  // namespace
