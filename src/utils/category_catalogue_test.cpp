@@ -186,7 +186,9 @@ TEST_F(Catalogue, UnusableStateLeavesBeforeTheScreen) {
     EXPECT_EQ(fresh.events_.back(), (FakeTerminal::Event{"pause", 1500})) << c.name;
     EXPECT_EQ(CurrentDirectory(), "C:\\DOOR") << c.name;
     EXPECT_FALSE(door.Exists("CATEGORY/TOLVANE.CAT")) << c.name;
-    if (!c.siz.empty()) EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), c.siz);
+    if (!c.siz.empty()) {
+      EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), c.siz);
+    }
   }
 }
 
