@@ -163,7 +163,9 @@ TEST(ConsoleInput, WholeNumbers) {
     terminal.Type(c.typed);
     long value = 0;
     EXPECT_EQ(ReadWholeNumber(value), c.ok) << c.typed;
-    if (c.ok) EXPECT_EQ(value, c.value) << c.typed;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value) << c.typed;
+    }
     EXPECT_EQ(WhereY(), 18 + c.rows_used) << c.typed;
     EXPECT_EQ(WhereX(), 1) << c.typed;
   }

@@ -119,9 +119,8 @@ TEST_F(SetupDialogTest, WholeWalkFillsLinesSettingsDirectoryAndArchive) {
   EXPECT_EQ(TextAt(12, 15, 46), "Copying Category Archive to New Directory. . .");
   EXPECT_TRUE(ColourRun(12, 15, 46, 15));
   EXPECT_EQ(terminal.events_, (std::vector<FakeTerminal::Event>{{"pause", 750}}));
-  for (int row = 6; row <= 23; ++row)
-    if (row != 7 && row != 9 && row != 11 && row != 13 && row != 14 && row != 15)
-      EXPECT_EQ(RowText(row), std::string(80, ' ')) << "row " << row << " is left over";
+  for (int row : {6, 8, 10, 12, 16, 17, 18, 19, 20, 21, 22, 23})
+    EXPECT_EQ(RowText(row), std::string(80, ' ')) << "row " << row << " is left over";
   EXPECT_EQ(TextAt(3, 2, 3), "\xD6\xC4\xB7") << "the header stays";
 }
 
