@@ -14,10 +14,12 @@ namespace {
 constexpr uint8_t kSquare = 254;
 constexpr int kFirstCategory = 1, kLastCategory = 60;
 const char* const kCatalogueFiles[2] = {"TOLVANE.CAT", "TOLVANE.SIZ"};
+const char* const kSettingsName = "TOLVANE.CFG";
 
 GameSettings Settings;
 ShortString<80> SourceDirectory;
 ShortString<80> TargetDirectory;
+
 // The files whose copy failed, and why, shown when the copying is over.
 struct CopyFailure {
   ShortString<12> name;
@@ -25,6 +27,9 @@ struct CopyFailure {
 };
 CopyFailure Failures[2 + 60];
 int FailureCount = 0;
+// So many failures are named one by one; the rest are counted, so that the
+// list never pushes the top of the screen away.
+constexpr int kFailuresNamed = 8;
 
 template <int Max>
 void Join(ShortString<Max>& path, const char* name) {
@@ -39,7 +44,8 @@ void Status(uint8_t square_colour, const char* text) {
   WriteText(text);
 }
 
-// A problem in light red on a line of its own below what is on the screen.
+// A problem in light red on a line of its own below what is on the screen;
+// later text stays light red.
 void ShowProblem(const char* first, const char* second = "", const char* third = "") {
   if (WhereX() != 1) WriteLineEnd();
   WriteLineEnd();
@@ -50,46 +56,58 @@ void ShowProblem(const char* first, const char* second = "", const char* third =
   WriteLineEnd();
 }
 
+void ShowLine(const char* text) {
+  WriteText(text);
+  WriteLineEnd();
+}
+
 bool SizeOf(const char* name, uint32_t& size) {
   dos::Handle handle = -1;
-  if (dos::Open(name, dos::Access::kReadOnly, handle) != dos::kOk) return false;
+  if (dos::Open(name, dos::Access::kRead, handle) != dos::kOk) return false;
   bool known = dos::FileSize(handle, size) == dos::kOk;
   dos::Close(handle);
   return known;
 }
 
-// True when both files hold the same bytes.
-bool SameContents(const char* first, const char* second) {
-  uint32_t first_size = 0, second_size = 0;
-  if (!SizeOf(first, first_size) || !SizeOf(second, second_size) || first_size != second_size)
-    return false;
+// How a file already in CATEGORY stands to the one about to be copied there.
+// kLeadingPart: it holds the first bytes of the source and nothing else, as a
+// copy cut off by an earlier run leaves it.
+enum class Match : uint8_t { kSame, kLeadingPart, kDifferent };
+
+Match CompareWithSource(const char* source, const char* copy) {
   dos::Handle a = -1, b = -1;
-  if (dos::Open(first, dos::Access::kReadOnly, a) != dos::kOk) return false;
-  if (dos::Open(second, dos::Access::kReadOnly, b) != dos::kOk) {
+  if (dos::Open(source, dos::Access::kRead, a) != dos::kOk) return Match::kDifferent;
+  if (dos::Open(copy, dos::Access::kRead, b) != dos::kOk) {
     dos::Close(a);
-    return false;
+    return Match::kDifferent;
   }
   static uint8_t block_a[CopyBlockSize], block_b[CopyBlockSize];
-  bool same = true;
+  Match match = Match::kDifferent;
   for (;;) {
     uint16_t read_a = 0, read_b = 0;
     if (dos::Read(a, block_a, CopyBlockSize, read_a) != dos::kOk ||
-        dos::Read(b, block_b, CopyBlockSize, read_b) != dos::kOk || read_a != read_b) {
-      same = false;
+        dos::Read(b, block_b, CopyBlockSize, read_b) != dos::kOk || read_b > read_a)
+      break;
+    bool equal = true;
+    for (int i = 0; i < read_b && equal; ++i) equal = block_a[i] == block_b[i];
+    if (!equal) break;
+    if (read_a == 0) {
+      match = Match::kSame;
       break;
     }
-    if (read_a == 0) break;
-    for (int i = 0; i < read_a && same; ++i) same = block_a[i] == block_b[i];
-    if (!same) break;
+    if (read_b < read_a) {
+      match = Match::kLeadingPart;
+      break;
+    }
   }
   dos::Close(a);
   dos::Close(b);
-  return same;
+  return match;
 }
 
 const char* CopyProblem(CopyResult result) {
   switch (result) {
-    case CopyNoSource: return ": it cannot be opened.";
+    case CopyNoSource: return ": it cannot be opened (is it read-only?).";
     case CopyNoTarget: return ": the copy cannot be created.";
     case CopyShortWrite: return ": the copy came through short (is the disk full?).";
     default: return ": the copy is not whole.";
@@ -97,23 +115,28 @@ const char* CopyProblem(CopyResult result) {
 }
 
 // Copies one first-release file into the category directory and checks the
-// copy. A copy left by an earlier run counts when it holds the same bytes;
-// a different file of that name is never overwritten.
+// copy. A copy left by an earlier run counts when it holds the same bytes,
+// and is made again when it holds only their beginning; any other file of
+// that name is never overwritten. A copy that failed is taken away again.
 bool MoveCopy(const char* name) {
   ShortString<255> source = SourceDirectory, target = TargetDirectory;
   Join(source, name);
   Join(target, name);
   if (FileExists(target)) {
-    if (SameContents(source.CStr(), target.CStr())) return true;
-    Failures[FailureCount++] = {name, ": CATEGORY holds a different file of that name."};
-    return false;
+    Match match = CompareWithSource(source.CStr(), target.CStr());
+    if (match == Match::kSame) return true;
+    if (match == Match::kDifferent) {
+      Failures[FailureCount++] = {name, ": CATEGORY holds a different file of that name."};
+      return false;
+    }
   }
   CopyResult result = CopyFile(source, target);
-  uint32_t source_size = 0, target_size = 1;
+  uint32_t source_size = 0, target_size = 0;
   if (result == CopyDone && (!SizeOf(source.CStr(), source_size) ||
                              !SizeOf(target.CStr(), target_size) || source_size != target_size))
     result = CopyShortWrite;
   if (result == CopyDone) return true;
+  if (result == CopyShortWrite) dos::Erase(target.CStr());
   Failures[FailureCount++] = {name, CopyProblem(result)};
   return false;
 }
@@ -135,27 +158,33 @@ void ReportMissingSettings() {
 }
 
 // Reads the first-release values; false when the file cannot be used or is
-// at release 1.1 already.
+// at release 1.1 already, with exit_code set.
 bool ReadSettings(int& exit_code) {
   SettingsStatus status = ReadSettingsFile(Settings);
+  exit_code = 1;
   if (!status.ok()) {
     ShortString<80> text;
     DescribeSettingsStatus(status, text);
-    ShowProblem(text.CStr(), "; nothing was changed.");
-    exit_code = 1;
+    ShowProblem(text.CStr(), ".");
+    ShowLine("Nothing was changed.");
+    return false;
+  }
+  // A file that ends before its third line would be written back with the
+  // end-of-text mark as line 3, and no reader would get past it to line 4.
+  if (static_cast<uint8_t>(Settings.ShowWord) == 26) {
+    ShowProblem("TOLVANE.CFG ends before its third line.");
+    ShowLine("Nothing was changed.");
     return false;
   }
   if (!Settings.CategoryDirectory.Empty()) {
     SetTextColor(11);
     WriteChar(kSquare);
     SetTextColor(15);
-    WriteText(" TOLVANE.CFG already names the category directory:");
-    WriteLineEnd();
+    ShowLine(" TOLVANE.CFG already names the category directory:");
     WriteText("  ");
     WriteText(Settings.CategoryDirectory);
     WriteLineEnd();
-    WriteText("  This installation is at release 1.1; nothing was changed.");
-    WriteLineEnd();
+    ShowLine("  This installation is at release 1.1; nothing was changed.");
     exit_code = 0;
     return false;
   }
@@ -171,15 +200,27 @@ bool ReadDirectories() {
   Join(target, "CATEGORY");
   if (target.length > ShortString<80>::kMax) {
     ShowProblem("The door's path is too long: its CATEGORY directory would pass the");
-    WriteText("80 characters that TOLVANE.CFG holds. Nothing was changed; TOLVANE_DRIVES");
-    WriteLineEnd();
-    WriteText("can give the door a shorter path (see tl-convert --help).");
-    WriteLineEnd();
+    ShowLine("80 characters that TOLVANE.CFG holds. Nothing was changed; TOLVANE_DRIVES");
+    ShowLine("can give the door a shorter path (see tl-convert --help).");
     return false;
   }
   SourceDirectory = current;
   TargetDirectory = target;
   return true;
+}
+
+// TOLVANE.CFG is rewritten last, after the originals are gone; a file that
+// cannot be written must stop the run before anything is changed.
+bool SettingsWritable() {
+  dos::Handle probe = -1;
+  int error = dos::Open(kSettingsName, dos::Access::kReadWrite, probe);
+  if (error == dos::kOk) {
+    dos::Close(probe);
+    return true;
+  }
+  ShowProblem("TOLVANE.CFG cannot be written: ", dos::ErrorText(error), ".");
+  ShowLine("Nothing was changed.");
+  return false;
 }
 
 bool MakeCategoryDirectory() {
@@ -188,8 +229,9 @@ bool MakeCategoryDirectory() {
   if (error == dos::kOk) return true;
   if (dos::GetAttributes(TargetDirectory.CStr(), attributes) == dos::kOk &&
       (attributes & dos::kDirectory) != 0)
-    return true;
-  ShowProblem("Cannot make ", TargetDirectory.CStr(), "; nothing was changed.");
+    return true;  // made by an earlier run
+  ShowProblem("Cannot make ", TargetDirectory.CStr(), ".");
+  ShowLine("Nothing was changed.");
   return false;
 }
 
@@ -197,15 +239,13 @@ void CopyEverything() {
   WriteLineEnd();
   WriteLineEnd();
   SetTextColor(11);
-  WriteText("Copying Files. . .");
-  WriteLineEnd();
+  ShowLine("Copying Files. . .");
   for (const char* name : kCatalogueFiles) {
     if (!FileExists(name) || !MoveCopy(name)) continue;
     WriteLineEnd();
     Status(9, " Copying ");
     WriteText(name);
-    WriteText(". . .");
-    WriteLineEnd();
+    ShowLine(". . .");
   }
   WriteLineEnd();
   Status(9, " Copying Categories --->  ");
@@ -218,6 +258,22 @@ void CopyEverything() {
     WriteNumber(n);
     WriteLineEnd();
   }
+}
+
+void ReportFailures() {
+  ShowProblem("Cannot move ", Failures[0].name.CStr(), Failures[0].reason);
+  int named = FailureCount < kFailuresNamed ? FailureCount : kFailuresNamed;
+  for (int i = 1; i < named; ++i) {
+    WriteText("Cannot move ");
+    WriteText(Failures[i].name);
+    ShowLine(Failures[i].reason);
+  }
+  if (FailureCount > named) {
+    WriteText("and ");
+    WriteNumber(FailureCount - named);
+    ShowLine(" more files.");
+  }
+  ShowLine("Nothing was erased and TOLVANE.CFG is unchanged: the door runs as before.");
 }
 
 void EraseOriginals() {
@@ -233,14 +289,14 @@ void EraseOriginals() {
 
 int ConvertLayout() {
   ClearScreen();
-  if (!FileExists("TOLVANE.CFG")) {
+  if (!FileExists(kSettingsName)) {
     ReportMissingSettings();
     return 0;
   }
   int exit_code = 0;
   if (!ReadSettings(exit_code)) return exit_code;
   Status(9, " Converting Configuration of v1.0 to v1.1. . .");
-  if (!ReadDirectories()) return 1;
+  if (!ReadDirectories() || !SettingsWritable()) return 1;
   WriteLineEnd();
   WriteLineEnd();
   Status(11, " Creating ");
@@ -251,15 +307,7 @@ int ConvertLayout() {
   FailureCount = 0;
   CopyEverything();
   if (FailureCount > 0) {
-    ShowProblem("Cannot move ", Failures[0].name.CStr(), Failures[0].reason);
-    for (int i = 1; i < FailureCount; ++i) {
-      WriteText("Cannot move ");
-      WriteText(Failures[i].name);
-      WriteText(Failures[i].reason);
-      WriteLineEnd();
-    }
-    WriteText("Nothing was erased and TOLVANE.CFG is unchanged: the door runs as before.");
-    WriteLineEnd();
+    ReportFailures();
     return 1;
   }
   EraseOriginals();
