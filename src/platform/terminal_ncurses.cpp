@@ -63,6 +63,24 @@ std::string Unpadded(const char* capability) {
   return out;
 }
 
+// A row as it looks: blanks, and text in its own background colour, show
+// only their background, so their text colour is taken from the text before
+// them. Screens that look alike are then alike cell for cell, and a run of
+// text with blanks in it is sent without colour changes.
+void RowAppearance(const ScreenModel& screen, int row, Cell (&out)[kScreenColumns]) {
+  uint8_t pen = 0x07;
+  for (int col = 1; col <= kScreenColumns; ++col) {
+    Cell cell = screen.At(col, row);
+    uint8_t g = cell.glyph;
+    bool blank = g == ' ' || g == 0 || g == 0xFF || cell.Foreground() == cell.Background();
+    if (blank)
+      cell = Cell{' ', static_cast<uint8_t>((cell.attribute & 0x70) | pen)};
+    else
+      pen = cell.Foreground();
+    out[col - 1] = cell;
+  }
+}
+
 bool InputGone() {
   pollfd input = {STDIN_FILENO, POLLIN, 0};
   return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
@@ -166,11 +184,9 @@ void CursesTerminal::DrawCell(int col, int row, Cell cell) {
   attr_t attrs;
   short pair;
   Pen(cell.attribute, attrs, pair);
-  bool hidden = cell.Foreground() == cell.Background();
-  wchar_t text[2] = {L' ', 0};
-  if (!hidden)
-    text[0] = utf8_ ? static_cast<wchar_t>(cp437::ToUnicode(cell.glyph))
-                    : static_cast<wchar_t>(cp437::ToAscii(cell.glyph));
+  wchar_t text[2] = {utf8_ ? static_cast<wchar_t>(cp437::ToUnicode(cell.glyph))
+                           : static_cast<wchar_t>(cp437::ToAscii(cell.glyph)),
+                     0};
   cchar_t character;
   setcchar(&character, text, attrs, pair, nullptr);
   mvadd_wch(row - 1, col - 1, &character);
@@ -191,12 +207,13 @@ void CursesTerminal::Draw(const ScreenModel& screen, bool may_wait) {
     WaitForRoom();
   }
   for (int row = 1; row <= kScreenRows; ++row) {
+    Cell look[kScreenColumns];
+    RowAppearance(screen, row, look);
     for (int col = 1; col <= kScreenColumns; ++col) {
-      Cell cell = screen.At(col, row);
       Cell& shown = shown_[row - 1][col - 1];
-      if (shown_valid_ && shown == cell) continue;
-      DrawCell(col, row, cell);
-      shown = cell;
+      if (shown_valid_ && shown == look[col - 1]) continue;
+      shown = look[col - 1];
+      DrawCell(col, row, shown);
     }
   }
   shown_valid_ = true;
