@@ -1,0 +1,492 @@
+// The layout conversion on real first-release directories: the files it
+// leaves, byte for byte, the screen it shows and its exit code.
+#include "convert/convert_layout.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fake_terminal.h"
+#include "temp_door.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSquare = "\xFE";
+const std::string kFirstReleaseSettings = "10\r\n5\r\nY\r\n";
+// Three catalogue records with stray bytes behind the names, as the first
+// release left them.
+const std::string kCatalogue = std::string("\x0C" "CATEGORY.001", 13) +
+                               std::string("\x0C" "CATEGORY.002", 13) +
+                               std::string("\x0C" "CATEGORY.005", 13);
+const std::string kWordTotal = "408\r\n";
+
+// Category file n: a few 102-byte records of bytes that a text copy would
+// spoil (NUL, CR, LF and the end-of-text mark 26 among them).
+std::string CategoryBytes(int n, size_t size = 0) {
+  if (size == 0) size = static_cast<size_t>(n % 3 + 1) * 102;
+  std::string bytes;
+  for (size_t i = 0; i < size; ++i) bytes += static_cast<char>((i * 13 + static_cast<size_t>(n)) & 0xFF);
+  return bytes;
+}
+
+std::string CategoryName(int n) {
+  char name[16];
+  std::snprintf(name, sizeof name, "CATEGORY.%03d", n);
+  return name;
+}
+
+// A first-release installation: settings, catalogue, word total and the
+// category files numbered, all in the door's directory.
+void PutFirstRelease(const TempDoor& door, const std::vector<int>& categories = {1, 2, 5}) {
+  door.Put("TOLVANE.CFG", kFirstReleaseSettings);
+  door.Put("TOLVANE.CAT", kCatalogue);
+  door.Put("TOLVANE.SIZ", kWordTotal);
+  for (int n : categories) door.Put(CategoryName(n), CategoryBytes(n));
+}
+
+// The names in a host directory.
+std::set<std::string> Listing(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+// Every entry under the drive with its contents ("<dir>" for a directory).
+std::map<std::string, std::string> Snapshot(const TempDoor& door) {
+  std::map<std::string, std::string> all;
+  for (const auto& entry : fs::recursive_directory_iterator(door.root_)) {
+    std::string relative = fs::relative(entry.path(), door.root_);
+    if (entry.is_directory()) {
+      all[relative] = "<dir>";
+    } else {
+      std::ifstream in(entry.path(), std::ios::binary);
+      all[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return all;
+}
+
+// The release 1.1 layout of PutFirstRelease, with line 4 naming `category`.
+void ExpectConverted(const TempDoor& door, const std::string& category = "C:\\DOOR\\CATEGORY",
+                     const std::vector<int>& categories = {1, 2, 5}) {
+  EXPECT_EQ(door.Get("TOLVANE.CFG"), kFirstReleaseSettings + category + "\r\n");
+  EXPECT_EQ(Listing(door.door_), (std::set<std::string>{"CATEGORY", "TOLVANE.CFG"}));
+  std::set<std::string> moved = {"TOLVANE.CAT", "TOLVANE.SIZ"};
+  for (int n : categories) moved.insert(CategoryName(n));
+  EXPECT_EQ(Listing(door.Path("CATEGORY")), moved);
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.CAT"), kCatalogue);
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), kWordTotal);
+  for (int n : categories) EXPECT_EQ(door.Get("CATEGORY/" + CategoryName(n)), CategoryBytes(n)) << n;
+}
+
+std::string Padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+struct Convert : ::testing::Test {
+  FakeTerminal terminal;
+
+  // The exit code: ConvertLayout's result, or that of a program ended on
+  // the way.
+  int Run() {
+    try {
+      return ConvertLayout();
+    } catch (const ProgramEnded& end) {
+      return end.exit_code;
+    }
+  }
+};
+
+TEST_F(Convert, MovesAFirstReleaseInstallation) {
+  TempDoor door;
+  PutFirstRelease(door);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(door.Get("TOLVANE.CFG"), "10\r\n5\r\nY\r\nC:\\DOOR\\CATEGORY\r\n");
+  ExpectConverted(door);
+
+  struct Row {
+    int row;
+    int square;  // colour of the square in column 1; -1: none
+    std::string text;
+    int colour;
+  };
+  const Row rows[] = {
+      {1, 9, " Converting Configuration of v1.0 to v1.1. . .", 15},
+      {3, 11, " Creating C:\\DOOR\\CATEGORY. . .", 15},
+      {5, -1, "Copying Files. . .", 11},
+      {7, 9, " Copying TOLVANE.CAT. . .", 15},
+      {9, 9, " Copying TOLVANE.SIZ. . .", 15},
+      {11, 9, " Copying Categories --->  ", 15},
+  };
+  std::set<int> written;
+  for (const Row& r : rows) {
+    written.insert(r.row);
+    int column = 1;
+    if (r.square >= 0) {
+      EXPECT_EQ(TextAt(1, r.row, 1), kSquare) << r.row;
+      EXPECT_EQ(ColourAt(1, r.row), r.square) << r.row;
+      column = 2;
+    }
+    EXPECT_EQ(TextAt(column, r.row, static_cast<int>(r.text.size())), r.text) << r.row;
+    EXPECT_TRUE(ColourRun(column, r.row, static_cast<int>(r.text.size()), r.colour)) << r.row;
+  }
+  EXPECT_EQ(RowText(11), Padded(kSquare + " Copying Categories --->   5"));
+  EXPECT_EQ(ColourAt(29, 11), 15);
+  for (int row = 1; row <= 25; ++row) {
+    if (written.count(row)) continue;
+    EXPECT_EQ(RowText(row), std::string(80, ' ')) << row;
+  }
+  EXPECT_EQ(WhereX(), 1);
+  EXPECT_EQ(WhereY(), 12);
+  EXPECT_TRUE(terminal.events_.empty()) << "no tone, no pause";
+}
+
+// The number at (29, 11) is the last category copied, without leading zeros.
+TEST_F(Convert, ShowsTheLastCategoryNumber) {
+  struct Case {
+    std::vector<int> categories;
+    std::string shown;
+  };
+  const Case cases[] = {{{7}, "7"}, {{9, 10}, "10"}, {{3, 60}, "60"}, {{}, ""}};
+  for (const Case& c : cases) {
+    TempDoor door;
+    PutFirstRelease(door, c.categories);
+    EXPECT_EQ(Run(), 0) << c.shown;
+    EXPECT_EQ(RowText(11), Padded(kSquare + " Copying Categories --->   " + c.shown)) << c.shown;
+    ExpectConverted(door, "C:\\DOOR\\CATEGORY", c.categories);
+  }
+}
+
+TEST_F(Convert, MissingCatalogueAndTotalAreSkipped) {
+  TempDoor door;
+  door.Put("TOLVANE.CFG", kFirstReleaseSettings);
+  door.Put("TOLVANE.CAT", kCatalogue);
+  door.Put("CATEGORY.005", CategoryBytes(5));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(RowText(7), Padded(kSquare + " Copying TOLVANE.CAT. . ."));
+  EXPECT_EQ(RowText(8), std::string(80, ' '));
+  EXPECT_EQ(RowText(9), Padded(kSquare + " Copying Categories --->  "));
+  EXPECT_EQ(RowText(11), Padded(std::string(28, ' ') + "5")) << "the number stays at (29, 11)";
+  EXPECT_EQ(Listing(door.Path("CATEGORY")), (std::set<std::string>{"CATEGORY.005", "TOLVANE.CAT"}));
+  EXPECT_EQ(door.Get("TOLVANE.CFG"), kFirstReleaseSettings + "C:\\DOOR\\CATEGORY\r\n");
+}
+
+TEST_F(Convert, LeavesOtherCategoryNamesAlone) {
+  TempDoor door;
+  PutFirstRelease(door, {3});
+  const std::string others[] = {"CATEGORY.061", "CATEGORY.61", "CATEGORY.07", "CATEGORY.7",
+                                "CATEGORY.000", "CATEGORY.100", "CATEGOR.001",  "TOLVANE.CTL",
+                                "TLCAT.ARJ"};
+  for (const std::string& name : others) door.Put(name, name);
+  EXPECT_EQ(Run(), 0);
+  for (const std::string& name : others) {
+    EXPECT_EQ(door.Get(name), name);
+    EXPECT_FALSE(door.Exists("CATEGORY/" + name)) << name;
+  }
+  EXPECT_EQ(Listing(door.Path("CATEGORY")),
+            (std::set<std::string>{"CATEGORY.003", "TOLVANE.CAT", "TOLVANE.SIZ"}));
+  EXPECT_EQ(RowText(11), Padded(kSquare + " Copying Categories --->   3"));
+}
+
+// Settings files that still count as first release: nothing usable after
+// line 3.
+TEST_F(Convert, ReadsTheThreeValuesOfTheSettingsFile) {
+  struct Case {
+    std::string file, written;
+  };
+  const Case cases[] = {
+      {"10\r\n5\r\nY\r\n\x1A", "10\r\n5\r\nY\r\n"},
+      {"10\r\n5\r\nN\r\n\r\n", "10\r\n5\r\nN\r\n"},
+      {"  -3  \r\n\r\n+7\r\ny", "-3\r\n7\r\ny\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempDoor door;
+    PutFirstRelease(door);
+    door.Put("TOLVANE.CFG", c.file);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(door.Get("TOLVANE.CFG"), c.written + "C:\\DOOR\\CATEGORY\r\n");
+  }
+}
+
+TEST_F(Convert, MissingSettingsFileTouchesNothing) {
+  TempDoor door;
+  PutFirstRelease(door);
+  std::filesystem::remove(door.Path("TOLVANE.CFG"));
+  auto before = Snapshot(door);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Snapshot(door), before);
+  EXPECT_EQ(RowText(1), std::string(80, ' '));
+  EXPECT_EQ(RowText(2), Padded(kSquare + " TOLVANE.CFG not found!"));
+  EXPECT_TRUE(ColourRun(1, 2, 14, 15));
+  EXPECT_TRUE(ColourRun(15, 2, 10, 12));
+  for (int row = 3; row <= 25; ++row) EXPECT_EQ(RowText(row), std::string(80, ' ')) << row;
+  const std::vector<FakeTerminal::Event> tone = {
+      {"tone", 800}, {"pause", 150}, {"tone", 600}, {"pause", 100}, {"tone", 0}};
+  EXPECT_EQ(terminal.events_, tone);
+}
+
+// A settings file that cannot be used: a message in light red from row 2,
+// nothing changed, a non-zero exit code.
+TEST_F(Convert, UnusableSettingsFileChangesNothing) {
+  struct Case {
+    std::string file;  // empty: a directory of that name
+    std::string message;
+  };
+  const Case cases[] = {
+      {"ten\r\n5\r\nY\r\n", "TOLVANE.CFG line 1 holds no whole number from -32768 to 32767."},
+      {"10\r\n5x\r\nY\r\n", "TOLVANE.CFG line 2 holds no whole number from -32768 to 32767."},
+      {"40000\r\n5\r\nY\r\n", "TOLVANE.CFG line 1 holds no whole number from -32768 to 32767."},
+      {"10\r\n5\r\n", "TOLVANE.CFG ends before its third line."},
+      {"", "TOLVANE.CFG cannot be read: access denied."},
+  };
+  for (const Case& c : cases) {
+    TempDoor door;
+    PutFirstRelease(door);
+    if (c.file.empty()) {
+      std::filesystem::remove(door.Path("TOLVANE.CFG"));
+      door.MakeDir("TOLVANE.CFG");
+    } else {
+      door.Put("TOLVANE.CFG", c.file);
+    }
+    auto before = Snapshot(door);
+    EXPECT_NE(Run(), 0) << c.message;
+    EXPECT_EQ(Snapshot(door), before) << c.message;
+    EXPECT_EQ(RowText(1), std::string(80, ' '));
+    EXPECT_EQ(RowText(2), Padded(c.message));
+    EXPECT_EQ(ColourAt(1, 2), 12);
+    EXPECT_EQ(RowText(3), Padded("Nothing was changed."));
+  }
+}
+
+// After a run, or on an installation set up by release 1.1, TOLVANE.CFG has
+// its fourth line: the converter says so and changes nothing.
+TEST_F(Convert, ReleaseOnePointOneIsLeftAsItIs) {
+  const std::function<void(const TempDoor&)> setups[] = {
+      [this](const TempDoor& door) {
+        PutFirstRelease(door);
+        ASSERT_EQ(Run(), 0);
+      },
+      [](const TempDoor& door) {
+        PutFirstRelease(door);
+        door.Put("TOLVANE.CFG", "10\r\n5\r\nY\r\nC:\\DOOR\\CATEGORY\r\n");
+      },
+  };
+  for (const auto& setup : setups) {
+    TempDoor door;
+    setup(door);
+    auto before = Snapshot(door);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Snapshot(door), before);
+    EXPECT_EQ(RowText(1), Padded(kSquare + " TOLVANE.CFG already names the category directory:"));
+    EXPECT_EQ(ColourAt(1, 1), 11);
+    EXPECT_EQ(RowText(2), Padded("  C:\\DOOR\\CATEGORY"));
+    EXPECT_EQ(RowText(3), Padded("  This installation is at release 1.1; nothing was changed."));
+  }
+}
+
+// What a run stopped half-way leaves (a crash, a power cut): the next run
+// finishes the move.
+TEST_F(Convert, FinishesAnInterruptedRun) {
+  struct Case {
+    const char* left;
+    std::vector<std::string> in_category;  // copies made, whole
+    std::vector<std::string> erased;       // originals gone
+    std::string cut_copy;                  // a copy cut off after `cut` bytes
+    size_t cut;
+  };
+  const std::vector<std::string> all = {"TOLVANE.CAT", "TOLVANE.SIZ", "CATEGORY.001",
+                                        "CATEGORY.002", "CATEGORY.005"};
+  const Case cases[] = {
+      {"all copies made", all, {}, "", 0},
+      {"a copy cut short", {"TOLVANE.CAT", "CATEGORY.001"}, {}, "CATEGORY.002", 100},
+      {"an empty copy", {}, {}, "CATEGORY.005", 0},
+      {"some originals erased", all, {"CATEGORY.001", "CATEGORY.002", "TOLVANE.SIZ"}, "", 0},
+      {"all originals erased", all, all, "", 0},
+  };
+  for (const Case& c : cases) {
+    TempDoor door;
+    PutFirstRelease(door);
+    door.MakeDir("CATEGORY");
+    for (const std::string& name : c.in_category) door.Put("CATEGORY/" + name, door.Get(name));
+    if (!c.cut_copy.empty()) door.Put("CATEGORY/" + c.cut_copy, door.Get(c.cut_copy).substr(0, c.cut));
+    for (const std::string& name : c.erased) std::filesystem::remove(door.Path(name));
+    EXPECT_EQ(Run(), 0) << c.left;
+    ExpectConverted(door);
+  }
+}
+
+// A copy that cannot be made whole stops the run before anything is
+// erased: every original stays, TOLVANE.CFG keeps its three lines, the
+// screen names the file in light red. Once the cause is gone, a new run
+// finishes the move.
+TEST_F(Convert, FailedCopyErasesNothing) {
+  struct Case {
+    const char* fault;
+    std::function<void(const TempDoor&)> make, mend;
+    int row;
+    std::string message;
+  };
+  auto remove = [](const std::string& name) {
+    return [name](const TempDoor& door) {
+      chmod(door.Path(name).c_str(), 0644);
+      std::filesystem::remove(door.Path(name));
+    };
+  };
+  const Case cases[] = {
+      {"a different read-only file in CATEGORY",
+       [](const TempDoor& door) {
+         door.MakeDir("CATEGORY");
+         door.Put("CATEGORY/CATEGORY.002", "newer words");
+         door.MakeReadOnly("CATEGORY/CATEGORY.002");
+       },
+       remove("CATEGORY/CATEGORY.002"), 13,
+       "Cannot move CATEGORY.002: CATEGORY holds a different file of that name."},
+      {"a different, longer catalogue in CATEGORY",
+       [](const TempDoor& door) {
+         door.MakeDir("CATEGORY");
+         door.Put("CATEGORY/TOLVANE.CAT", kCatalogue + kCatalogue);
+       },
+       remove("CATEGORY/TOLVANE.CAT"), 13,
+       "Cannot move TOLVANE.CAT: CATEGORY holds a different file of that name."},
+      {"a read-only copy cut short in CATEGORY",
+       [](const TempDoor& door) {
+         door.MakeDir("CATEGORY");
+         door.Put("CATEGORY/TOLVANE.SIZ", "40");
+         door.MakeReadOnly("CATEGORY/TOLVANE.SIZ");
+       },
+       remove("CATEGORY/TOLVANE.SIZ"), 13,
+       "Cannot move TOLVANE.SIZ: the copy cannot be created."},
+      {"a read-only original",
+       [](const TempDoor& door) { door.MakeReadOnly("CATEGORY.005"); },
+       [](const TempDoor& door) { chmod(door.Path("CATEGORY.005").c_str(), 0644); }, 13,
+       "Cannot move CATEGORY.005: it cannot be opened (is it read-only?)."},
+      {"a read-only file named CATEGORY",
+       [](const TempDoor& door) {
+         door.Put("CATEGORY", "x");
+         door.MakeReadOnly("CATEGORY");
+       },
+       remove("CATEGORY"), 5, "Cannot make C:\\DOOR\\CATEGORY."},
+      {"a read-only TOLVANE.CFG",
+       [](const TempDoor& door) { door.MakeReadOnly("TOLVANE.CFG"); },
+       [](const TempDoor& door) { chmod(door.Path("TOLVANE.CFG").c_str(), 0644); }, 3,
+       "TOLVANE.CFG cannot be written: access denied."},
+  };
+  for (const Case& c : cases) {
+    TempDoor door;
+    PutFirstRelease(door);
+    c.make(door);
+    auto before = Snapshot(door);
+    EXPECT_EQ(Run(), 1) << c.fault;
+    auto after = Snapshot(door);
+    for (const auto& [name, bytes] : before) EXPECT_EQ(after[name], bytes) << c.fault << ": " << name;
+    EXPECT_EQ(door.Get("TOLVANE.CFG"), kFirstReleaseSettings) << c.fault;
+    EXPECT_EQ(RowText(c.row), Padded(c.message)) << c.fault;
+    EXPECT_EQ(ColourAt(1, c.row), 12) << c.fault;
+    std::string last = RowText(c.row + 1);
+    EXPECT_TRUE(last.starts_with("Nothing was")) << c.fault << ": " << last;
+
+    c.mend(door);
+    EXPECT_EQ(Run(), 0) << c.fault << ", mended";
+    ExpectConverted(door);
+  }
+}
+
+TEST_F(Convert, ManyFailuresFitTheScreen) {
+  std::vector<int> all;
+  for (int n = 1; n <= 60; ++n) all.push_back(n);
+  TempDoor door;
+  PutFirstRelease(door, all);
+  door.MakeDir("CATEGORY");
+  for (int n : all) door.Put("CATEGORY/" + CategoryName(n), "other");
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(RowText(1), Padded(kSquare + " Converting Configuration of v1.0 to v1.1. . ."));
+  EXPECT_EQ(RowText(13), Padded("Cannot move CATEGORY.001: CATEGORY holds a different file of that name."));
+  EXPECT_EQ(RowText(20), Padded("Cannot move CATEGORY.008: CATEGORY holds a different file of that name."));
+  EXPECT_EQ(RowText(21), Padded("and 52 more files."));
+  EXPECT_EQ(door.Get("CATEGORY.060"), CategoryBytes(60));
+}
+
+// A full disk: the file size limit cuts the copy of the largest category
+// file short. The cut copy is taken away again and nothing is erased.
+TEST_F(Convert, ShortWriteErasesNothing) {
+  TempDoor door;
+  PutFirstRelease(door);
+  door.Put("CATEGORY.002", CategoryBytes(2, 5000));
+  auto before = Snapshot(door);
+  std::string screen_file = door.root_ + "/screen";
+  pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{3000, 3000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int code = Run();
+    std::ofstream(screen_file) << RowText(13);
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(screen_file);
+  std::string row13(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(row13, Padded("Cannot move CATEGORY.002: the copy came through short (is the disk full?)."));
+  std::filesystem::remove(screen_file);
+  for (const auto& [name, bytes] : before) EXPECT_EQ(Snapshot(door)[name], bytes) << name;
+  EXPECT_FALSE(door.Exists("CATEGORY/CATEGORY.002"));
+  EXPECT_EQ(door.Get("CATEGORY/CATEGORY.005"), CategoryBytes(5)) << "the other copies are whole";
+}
+
+TEST_F(Convert, DoorAtTheRootOfADrive) {
+  TempDoor door("");
+  PutFirstRelease(door);
+  EXPECT_EQ(Run(), 0);
+  ExpectConverted(door, "C:\\CATEGORY");
+  EXPECT_EQ(RowText(3), Padded(kSquare + " Creating C:\\CATEGORY. . ."));
+}
+
+// The category directory's whole path goes to line 4, up to 80 characters;
+// a longer one is refused before anything is changed.
+TEST_F(Convert, DirectoryLengths) {
+  struct Case {
+    std::string door;  // below the drive root
+    std::string category;
+  };
+  const Case cases[] = {
+      {"BBS/DOOR", "C:\\BBS\\DOOR\\CATEGORY"},
+      {"BBS/DOORS/TOLVANE/V1", "C:\\BBS\\DOORS\\TOLVANE\\V1\\CATEGORY"},
+      {std::string(34, 'A') + "/" + std::string(33, 'B'),
+       "C:\\" + std::string(34, 'A') + "\\" + std::string(33, 'B') + "\\CATEGORY"},
+  };
+  for (const Case& c : cases) {
+    TempDoor door(c.door);
+    PutFirstRelease(door);
+    EXPECT_EQ(Run(), 0) << c.category;
+    ExpectConverted(door, c.category);
+    EXPECT_EQ(TextAt(12, 3, static_cast<int>(c.category.size() > 69 ? 69 : c.category.size())),
+              c.category.substr(0, 69));
+  }
+  EXPECT_EQ(cases[2].category.size(), 80u);
+
+  TempDoor door(std::string(34, 'A') + "/" + std::string(34, 'B'));
+  PutFirstRelease(door);
+  auto before = Snapshot(door);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Snapshot(door), before);
+  EXPECT_EQ(RowText(3), Padded("The door's path is too long: its CATEGORY directory would pass the"));
+  EXPECT_EQ(ColourAt(1, 3), 12);
+}
+
+}  // namespace
