@@ -134,17 +134,13 @@ TEST_F(Convert, MovesAFirstReleaseInstallation) {
   std::set<int> written;
   for (const Row& r : rows) {
     written.insert(r.row);
-    int column = 1;
-    if (r.square >= 0) {
-      EXPECT_EQ(TextAt(1, r.row, 1), kSquare) << r.row;
-      EXPECT_EQ(ColourAt(1, r.row), r.square) << r.row;
-      column = 2;
-    }
-    EXPECT_EQ(TextAt(column, r.row, static_cast<int>(r.text.size())), r.text) << r.row;
+    int column = r.square >= 0 ? 2 : 1;
+    std::string shown = (r.square >= 0 ? kSquare : "") + r.text + (r.row == 11 ? " 5" : "");
+    EXPECT_EQ(RowText(r.row), Padded(shown));
+    EXPECT_EQ(ColourAt(1, r.row), r.square >= 0 ? r.square : r.colour) << r.row;
     EXPECT_TRUE(ColourRun(column, r.row, static_cast<int>(r.text.size()), r.colour)) << r.row;
   }
-  EXPECT_EQ(RowText(11), Padded(kSquare + " Copying Categories --->   5"));
-  EXPECT_EQ(ColourAt(29, 11), 15);
+  EXPECT_EQ(ColourAt(29, 11), 15) << "the number";
   for (int row = 1; row <= 25; ++row) {
     if (written.count(row)) continue;
     EXPECT_EQ(RowText(row), std::string(80, ' ')) << row;
@@ -170,7 +166,7 @@ TEST_F(Convert, ShowsTheLastCategoryNumber) {
   }
 }
 
-TEST_F(Convert, MissingCatalogueAndTotalAreSkipped) {
+TEST_F(Convert, AMissingWordTotalIsSkipped) {
   TempDoor door;
   door.Put("TOLVANE.CFG", kFirstReleaseSettings);
   door.Put("TOLVANE.CAT", kCatalogue);
