@@ -56,6 +56,19 @@ void ShowProblem(const char* first, const char* second = "", const char* third =
   WriteLineEnd();
 }
 
+// The category directory on the "Creating" row. A path too long for the row
+// is shown by its end, so that the row does not run over into the next and
+// the rows below stay where they are.
+constexpr int kShownPathMax = 63;
+void WritePath(const ShortString<80>& path) {
+  if (path.length <= kShownPathMax) {
+    WriteText(path);
+    return;
+  }
+  WriteText("...");
+  WriteText(path.text + path.length - (kShownPathMax - 3));
+}
+
 void ShowLine(const char* text) {
   WriteText(text);
   WriteLineEnd();
@@ -300,7 +313,7 @@ int ConvertLayout() {
   WriteLineEnd();
   WriteLineEnd();
   Status(11, " Creating ");
-  WriteText(TargetDirectory);
+  WritePath(TargetDirectory);
   WriteText(". . .");
   if (!MakeCategoryDirectory()) return 1;
 

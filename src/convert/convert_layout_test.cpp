@@ -454,27 +454,39 @@ TEST_F(Convert, DoorAtTheRootOfADrive) {
 }
 
 // The category directory's whole path goes to line 4, up to 80 characters;
-// a longer one is refused before anything is changed.
+// a longer one is refused before anything is changed. The "Creating" row
+// shows the end of a path too long for it, and the rows below stay.
 TEST_F(Convert, DirectoryLengths) {
+  auto category = [](int a, int b) {
+    return "C:\\" + std::string(a, 'A') + "\\" + std::string(b, 'B') + "\\CATEGORY";
+  };
   struct Case {
     std::string door;  // below the drive root
     std::string category;
+    std::string shown;  // on the "Creating" row
   };
   const Case cases[] = {
-      {"BBS/DOOR", "C:\\BBS\\DOOR\\CATEGORY"},
-      {"BBS/DOORS/TOLVANE/V1", "C:\\BBS\\DOORS\\TOLVANE\\V1\\CATEGORY"},
-      {std::string(34, 'A') + "/" + std::string(33, 'B'),
-       "C:\\" + std::string(34, 'A') + "\\" + std::string(33, 'B') + "\\CATEGORY"},
+      {"BBS/DOOR", "C:\\BBS\\DOOR\\CATEGORY", "C:\\BBS\\DOOR\\CATEGORY"},
+      {"BBS/DOORS/TOLVANE/V1", "C:\\BBS\\DOORS\\TOLVANE\\V1\\CATEGORY",
+       "C:\\BBS\\DOORS\\TOLVANE\\V1\\CATEGORY"},
+      {std::string(25, 'A') + "/" + std::string(25, 'B'), category(25, 25), category(25, 25)},
+      {std::string(26, 'A') + "/" + std::string(25, 'B'), category(26, 25),
+       "..." + category(26, 25).substr(4)},
+      {std::string(34, 'A') + "/" + std::string(33, 'B'), category(34, 33),
+       "..." + category(34, 33).substr(20)},
   };
   for (const Case& c : cases) {
     TempDoor door(c.door);
     PutFirstRelease(door);
     EXPECT_EQ(Run(), 0) << c.category;
     ExpectConverted(door, c.category);
-    EXPECT_EQ(TextAt(12, 3, static_cast<int>(c.category.size() > 69 ? 69 : c.category.size())),
-              c.category.substr(0, 69));
+    EXPECT_EQ(RowText(3), Padded(kSquare + " Creating " + c.shown + ". . .")) << c.category;
+    EXPECT_EQ(RowText(4), std::string(80, ' ')) << c.category;
+    EXPECT_EQ(RowText(11), Padded(kSquare + " Copying Categories --->   5")) << c.category;
   }
-  EXPECT_EQ(cases[2].category.size(), 80u);
+  EXPECT_EQ(cases[2].category.size(), 63u);
+  EXPECT_EQ(cases[3].shown.size(), 63u);
+  EXPECT_EQ(cases[4].category.size(), 80u);
 
   TempDoor door(std::string(34, 'A') + "/" + std::string(34, 'B'));
   PutFirstRelease(door);
