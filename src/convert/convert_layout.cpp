@@ -240,10 +240,10 @@ bool MakeCategoryDirectory() {
   int error = dos::MakeDirectory(TargetDirectory.CStr());
   uint8_t attributes = 0;
   if (error == dos::kOk) return true;
-  if (dos::GetAttributes(TargetDirectory.CStr(), attributes) == dos::kOk &&
-      (attributes & dos::kDirectory) != 0)
-    return true;  // made by an earlier run
-  ShowProblem("Cannot make ", TargetDirectory.CStr(), ".");
+  bool in_the_way = dos::GetAttributes(TargetDirectory.CStr(), attributes) == dos::kOk;
+  if (in_the_way && (attributes & dos::kDirectory) != 0) return true;  // made by an earlier run
+  ShowProblem("Cannot make ", TargetDirectory.CStr(),
+              in_the_way ? ": a file of that name is in the way." : ".");
   ShowLine("Nothing was changed.");
   return false;
 }

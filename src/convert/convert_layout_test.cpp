@@ -374,7 +374,8 @@ TEST_F(Convert, FailedCopyErasesNothing) {
          door.Put("CATEGORY", "x");
          door.MakeReadOnly("CATEGORY");
        },
-       remove("CATEGORY"), 5, "Cannot make C:\\DOOR\\CATEGORY."},
+       remove("CATEGORY"), 5,
+       "Cannot make C:\\DOOR\\CATEGORY: a file of that name is in the way."},
       {"a read-only TOLVANE.CFG",
        [](const TempDoor& door) { door.MakeReadOnly("TOLVANE.CFG"); },
        [](const TempDoor& door) { chmod(door.Path("TOLVANE.CFG").c_str(), 0644); }, 3,
