@@ -44,10 +44,10 @@ bool CurrentDirectory(std::string& path, std::string& message) {
   return false;
 }
 
+// The ncurses terminal when both ends are a terminal, else the plain one;
+// null when the terminal is one terminfo cannot drive.
 Terminal* ChooseTerminal(const char* name) {
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    if (Terminal* terminal = OpenCursesTerminal()) return terminal;
-  }
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return OpenCursesTerminal();
   return OpenPlainTerminal(name);
 }
 
@@ -73,7 +73,16 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
     return 1;
   }
   host_signals::Install();
-  InitConsole(ChooseTerminal(info.name));
+  Terminal* terminal = ChooseTerminal(info.name);
+  if (terminal == nullptr) {
+    const char* type = std::getenv("TERM");
+    std::fprintf(stderr,
+                 "%s: this terminal cannot be used (TERM=%s); set TERM to a type "
+                 "terminfo knows, such as xterm\n",
+                 info.name, type != nullptr ? type : "");
+    return 1;
+  }
+  InitConsole(terminal);
   body();
   Halt(0);
 }

@@ -127,7 +127,13 @@ bool CursesTerminal::Open() {
   std::setlocale(LC_ALL, "");
   utf8_ = LocaleIsUtf8();
   have_modes_ = tcgetattr(STDIN_FILENO, &saved_modes_) == 0;
-  if (newterm(nullptr, stdout, stdin) == nullptr) return false;
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) return false;
+  if (Capability("cup") == nullptr) {  // a terminal that cannot place text
+    endwin();
+    delscreen(screen);
+    return false;
+  }
   raw();  // Ctrl-C arrives as a key, Ctrl-S and Ctrl-Z too
   noecho();
   nonl();

@@ -97,6 +97,20 @@ TEST_F(TerminalE2e, MonochromeAndAsciiTerminals) {
   }
 }
 
+TEST_F(TerminalE2e, ATerminalThatCannotPlaceTextIsRefused) {
+  for (const char* term : {"dumb", "no-such-terminal"}) {
+    PtyScreen screen;
+    PtyScreen::Options options;
+    options.cwd = door_;
+    options.env = {std::string("TERM=") + term};
+    ASSERT_TRUE(screen.Start(TL_UTILS_PATH, options));
+    EXPECT_EQ(ExitCode(screen), 1) << term;
+    EXPECT_NE(screen.raw_output().find("this terminal cannot be used (TERM=" + std::string(term) + ")"),
+              std::string::npos)
+        << screen.raw_output();
+  }
+}
+
 TEST_F(TerminalE2e, OnlyWhatChangedIsSent) {
   PtyScreen screen;
   StartMenu(screen);
@@ -115,6 +129,17 @@ TEST_F(TerminalE2e, OnlyWhatChangedIsSent) {
     EXPECT_LE(screen.bytes_received() - before, step.at_most) << step.keys;
   }
   EXPECT_EQ(screen.Row(20), "");
+  screen.Type("x");
+  EXPECT_EQ(ExitCode(screen), 0);
+}
+
+TEST_F(TerminalE2e, TheTwoToneAlertRingsTheBellOnce) {
+  PtyScreen screen;
+  StartMenu(screen);
+  screen.Type("a");  // refused without configuration files, with the alert
+  ASSERT_TRUE(screen.WaitFor([](const PtyScreen& s) { return s.bells() > 0; }, kWait));
+  ASSERT_TRUE(screen.WaitFor([](const PtyScreen& s) { return s.Row(19).empty(); }, kWait));
+  EXPECT_EQ(screen.bells(), 1);
   screen.Type("x");
   EXPECT_EQ(ExitCode(screen), 0);
 }
