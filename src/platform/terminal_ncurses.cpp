@@ -7,6 +7,7 @@
 #include <ncursesw/term.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -104,6 +105,7 @@ class CursesTerminal final : public Terminal {
   void DrawCell(int col, int row, Cell cell);
   void PlaceCursor(const ScreenModel& screen);
   bool LargeEnough() const { return LINES >= kScreenRows && COLS >= kScreenColumns; }
+  void FollowSize();
   void WaitForRoom();
   void Repaint();
   void CheckSignals();
@@ -206,8 +208,20 @@ void CursesTerminal::PlaceCursor(const ScreenModel& screen) {
   cursor_visibility_ = visibility;
 }
 
+// ncurses learns of a new size only while it reads a key; a program that
+// only writes would draw for the old one. Ask the terminal here as well.
+void CursesTerminal::FollowSize() {
+  winsize size;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  if (size.ws_row == LINES && size.ws_col == COLS) return;
+  resize_term(size.ws_row, size.ws_col);
+  clearok(curscr, TRUE);
+  shown_valid_ = false;
+}
+
 void CursesTerminal::Draw(const ScreenModel& screen, bool may_wait) {
   if (!ending_) CheckSignals();
+  FollowSize();
   if (!LargeEnough()) {
     if (!may_wait) return;
     WaitForRoom();

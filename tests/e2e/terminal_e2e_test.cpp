@@ -168,10 +168,11 @@ TEST_F(TerminalE2e, BreakAndSignalsEndTheProgram) {
   struct Case {
     const char* what;
     int signal;  // 0: Ctrl-C typed
-    int exit_code;
+    int exit_code;  // negative: killed by that signal
   };
   for (const Case& c : {Case{"Ctrl-C", 0, 255}, Case{"SIGINT", SIGINT, 255},
-                        Case{"SIGTERM", SIGTERM, 128 + SIGTERM}, Case{"SIGHUP", SIGHUP, 128 + SIGHUP}}) {
+                        Case{"SIGTERM", SIGTERM, 128 + SIGTERM}, Case{"SIGHUP", SIGHUP, 128 + SIGHUP},
+                        Case{"SIGSEGV", SIGSEGV, -SIGSEGV}}) {
     SCOPED_TRACE(c.what);
     PtyScreen screen;
     StartMenu(screen);

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -139,6 +140,8 @@ bool PtyScreen::Start(const std::string& program, const Options& options) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    rlimit no_core = {0, 0};  // a test that crashes the program leaves no core
+    setrlimit(RLIMIT_CORE, &no_core);
     if (login_tty(slave_) != 0) _exit(127);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(127);
     execve(program.c_str(), argv.data(), envp.data());
