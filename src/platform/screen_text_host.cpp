@@ -6,19 +6,14 @@
 #include "cp437.h"
 #include "terminal_host.h"
 
-namespace {
-
-// Blank glyphs, and text in its own background colour, show nothing.
-bool IsBlank(Cell cell) {
+bool ShowsNothing(Cell cell) {
   uint8_t g = cell.glyph;
   return g == ' ' || g == 0 || g == 0xFF || cell.Foreground() == cell.Background();
 }
 
-}  // namespace
-
 int TrimmedLength(const ScreenModel& screen, int row) {
   int length = kScreenColumns;
-  while (length > 0 && IsBlank(screen.At(length, row))) --length;
+  while (length > 0 && ShowsNothing(screen.At(length, row))) --length;
   return length;
 }
 
@@ -28,7 +23,7 @@ int LastRowToKeep(const ScreenModel& screen) {
 }
 
 std::string CellText(Cell cell, bool utf8) {
-  if (IsBlank(cell)) return " ";
+  if (ShowsNothing(cell)) return " ";
   if (!utf8) return std::string(1, cp437::ToAscii(cell.glyph));
   char bytes[4];
   return std::string(bytes, cp437::ToUtf8(cell.glyph, bytes));

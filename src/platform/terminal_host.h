@@ -20,6 +20,21 @@ Terminal* OpenCursesTerminal();
 // of standard input, the screen is written out only at the end.
 Terminal* OpenPlainTerminal(const char* program_name);
 
+// How the PC's 16 colours reach an ncurses terminal.
+enum class Palette {
+  kMonochrome,  // no colours: bright text is bold
+  kBoldBright,  // 8 colours: bright text is the colour in bold
+  kSixteen,     // 16 colours, as on the PC
+};
+// The curses colour that looks like the PC colour (0 to 15).
+short CursesColour(int pc_colour);
+// The terminal's string capability; null when it has none.
+const char* TerminfoString(const char* name);
+// Writes a capability to standard output (through stdio); null is skipped.
+void EmitTerminfo(const char* capability);
+// After endwin: the rows to keep of the last screen, in its colours.
+void PrintFinalScreen(const ScreenModel& screen, bool utf8, Palette palette);
+
 // Signals, set up before the terminal opens. SIGINT stands for Ctrl-C;
 // SIGTERM and SIGHUP ask the program to end; crashes put the terminal back
 // before the default action.
@@ -45,6 +60,8 @@ int PcKeyFromCurses(int status, wint_t ch);
 // The rows that stay on the terminal after the program ends: 1 to the row of
 // the text position; when that is at column 1, its row only if it holds text.
 int LastRowToKeep(const ScreenModel& screen);
+// A blank, or text in its own background colour: only the background shows.
+bool ShowsNothing(Cell cell);
 // Number of cells of the row up to its last one that shows something.
 int TrimmedLength(const ScreenModel& screen, int row);
 // The cell's character in UTF-8 or as its ASCII stand-in; a blank for text

@@ -22,34 +22,6 @@
 
 namespace {
 
-// How the PC's 16 colours reach the terminal.
-enum class Palette {
-  kMonochrome,  // no colours: bright text is bold
-  kBoldBright,  // 8 colours: bright text is the colour in bold
-  kSixteen,     // 16 colours, as on the PC
-};
-
-// PC colour numbers 0 to 7 and the curses colours that look like them.
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-short CursesColour(int pc_colour) {
-  return static_cast<short>(kCursesColour[pc_colour & 7] + (pc_colour & 8));
-}
-
-// A terminfo string capability, or null when the terminal lacks it.
-const char* Capability(const char* name) {
-  char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1) || *value == 0) return nullptr;
-  return value;
-}
-
-int PutChar(int c) { return std::putchar(c); }
-
-void Emit(const char* capability) {
-  if (capability != nullptr) tputs(capability, 1, PutChar);
-}
-
 // Terminfo strings without their padding, for writing out directly.
 std::string Unpadded(const char* capability) {
   std::string out;
@@ -72,9 +44,7 @@ void RowAppearance(const ScreenModel& screen, int row, Cell (&out)[kScreenColumn
   uint8_t pen = 0x07;
   for (int col = 1; col <= kScreenColumns; ++col) {
     Cell cell = screen.At(col, row);
-    uint8_t g = cell.glyph;
-    bool blank = g == ' ' || g == 0 || g == 0xFF || cell.Foreground() == cell.Background();
-    if (blank)
+    if (ShowsNothing(cell))
       cell = Cell{' ', static_cast<uint8_t>((cell.attribute & 0x70) | pen)};
     else
       pen = cell.Foreground();
@@ -95,7 +65,7 @@ class CursesTerminal final : public Terminal {
   void Sleep(unsigned milliseconds) override;
   void Sound(unsigned hertz) override;
   uint8_t VideoMode() override { return palette_ == Palette::kMonochrome ? 7 : 3; }
-  bool MouseOffered() override { return Capability("kmous") != nullptr; }
+  bool MouseOffered() override { return TerminfoString("kmous") != nullptr; }
   [[noreturn]] void End(const ScreenModel& screen, int exit_code, const char* message) override;
 
  private:
@@ -110,8 +80,6 @@ class CursesTerminal final : public Terminal {
   void Repaint();
   void CheckSignals();
   [[noreturn]] void HangUp();
-  void PrintFinalScreen(const ScreenModel& screen);
-  void PrintPen(uint8_t attribute);
 
   Palette palette_ = Palette::kMonochrome;
   bool utf8_ = false;
@@ -131,7 +99,7 @@ bool CursesTerminal::Open() {
   have_modes_ = tcgetattr(STDIN_FILENO, &saved_modes_) == 0;
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) return false;
-  if (Capability("cup") == nullptr) {  // a terminal that cannot place text
+  if (TerminfoString("cup") == nullptr) {  // a terminal that cannot place text
     endwin();
     delscreen(screen);
     return false;
@@ -145,7 +113,7 @@ bool CursesTerminal::Open() {
   typeahead(-1);
   SetUpColours();
   std::string restore;
-  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) restore += Unpadded(Capability(name));
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) restore += Unpadded(TerminfoString(name));
   host_signals::SetCrashRestore(restore, have_modes_ ? &saved_modes_ : nullptr);
   return true;
 }
@@ -165,7 +133,7 @@ void CursesTerminal::SetUpColours() {
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     for (int index = 0; index < 64; ++index)
       if ((index ^ 7) != 0)
-        init_pair(static_cast<short>(index ^ 7), kCursesColour[index & 7], kCursesColour[index >> 3]);
+        init_pair(static_cast<short>(index ^ 7), CursesColour(index & 7), CursesColour(index >> 3));
   }
 }
 
@@ -331,41 +299,11 @@ void CursesTerminal::End(const ScreenModel& screen, int exit_code, const char* m
   endwin();
   // Without an alternate screen the program's screen is still there: start
   // afresh so the rows below are not shown twice.
-  if (Capability("smcup") == nullptr) Emit(Capability("clear"));
-  PrintFinalScreen(screen);
+  if (TerminfoString("smcup") == nullptr) EmitTerminfo(TerminfoString("clear"));
+  PrintFinalScreen(screen, utf8_, palette_);
   std::fflush(stdout);
   if (message != nullptr) std::fprintf(stderr, "%s\n", message);
   std::exit(exit_code);
-}
-
-// The last screen once more on the shell's screen, which many terminals
-// bring back when a program leaves the alternate screen.
-void CursesTerminal::PrintFinalScreen(const ScreenModel& screen) {
-  bool colour = palette_ != Palette::kMonochrome && Capability("setaf") != nullptr &&
-                Capability("sgr0") != nullptr;
-  for (int row = 1; row <= LastRowToKeep(screen); ++row) {
-    uint8_t pen = 0x07;
-    for (int col = 1; col <= TrimmedLength(screen, row); ++col) {
-      Cell cell = screen.At(col, row);
-      if (colour && cell.attribute != pen) PrintPen(pen = cell.attribute);
-      std::fputs(CellText(cell, utf8_).c_str(), stdout);
-    }
-    if (pen != 0x07) Emit(Capability("sgr0"));
-    std::putchar('\n');
-  }
-}
-
-// Light grey on black is the shell's own colours; others are set through
-// terminfo.
-void CursesTerminal::PrintPen(uint8_t attribute) {
-  Emit(Capability("sgr0"));
-  if (attribute == 0x07) return;
-  int foreground = attribute & 15, background = (attribute >> 4) & 7;
-  bool bold = palette_ == Palette::kBoldBright && (foreground & 8) != 0;
-  if (bold) Emit(Capability("bold"));
-  Emit(tiparm(Capability("setaf"), bold ? CursesColour(foreground & 7) : CursesColour(foreground)));
-  if (background != 0 && Capability("setab") != nullptr)
-    Emit(tiparm(Capability("setab"), CursesColour(background)));
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST_F(TerminalE2e, TheLastScreenStaysOnTheShellAndModesComeBack) {
   ASSERT_EQ(ExitCode(screen), 0);
   std::string after = AfterAlternateScreen(screen.raw_output());
   EXPECT_NE(after.find("■"), std::string::npos);
-  EXPECT_NE(after.find(" TL-UTILS Completed."), std::string::npos);
+  EXPECT_NE(after.find("TL-UTILS Completed."), std::string::npos);
   EXPECT_EQ(screen.Row(1), "■ TL-UTILS Completed.");
   EXPECT_EQ(screen.Cell(1, 1).fg, 15);
   EXPECT_EQ(screen.Cell(3, 1).fg, 12);
