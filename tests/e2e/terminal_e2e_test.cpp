@@ -184,7 +184,9 @@ TEST_F(TerminalE2e, BreakAndSignalsEndTheProgram) {
     termios modes;
     ASSERT_TRUE(screen.SlaveModes(modes));
     EXPECT_TRUE(modes.c_lflag & ECHO);
-    if (c.exit_code == 255) EXPECT_NE(AfterAlternateScreen(screen.raw_output()).find("^C"), std::string::npos);
+    if (c.exit_code == 255) {
+      EXPECT_NE(AfterAlternateScreen(screen.raw_output()).find("^C"), std::string::npos);
+    }
   }
 }
 
