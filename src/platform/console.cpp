@@ -7,10 +7,17 @@ ScreenModel screen;
 Terminal* terminal = nullptr;
 int pending_scan_code = -1;  // second half of an extended key
 
+// The terminal ends the program; the loop only tells the compiler so.
+[[noreturn]] void EndProgram(int exit_code, const char* message) {
+  terminal->End(screen, exit_code, message);
+  for (;;) {
+  }
+}
+
 [[noreturn]] void Break() {
   WriteText("^C");
   WriteLineEnd();
-  terminal->End(screen, 255, nullptr);
+  EndProgram(255, nullptr);
 }
 
 // Takes the next key from the terminal; Ctrl-C ends the program here.
@@ -141,8 +148,8 @@ void Pause(unsigned milliseconds) {
 void StartTone(unsigned hertz) { terminal->Sound(hertz); }
 void StopTone() { terminal->Sound(0); }
 
-void Halt(int exit_code) { terminal->End(screen, exit_code, nullptr); }
-void FailAndHalt(const char* message) { terminal->End(screen, 1, message); }
+void Halt(int exit_code) { EndProgram(exit_code, nullptr); }
+void FailAndHalt(const char* message) { EndProgram(1, message); }
 
 uint8_t GetVideoMode() { return terminal->VideoMode(); }
 
