@@ -31,12 +31,6 @@ int FailureCount = 0;
 // list never pushes the top of the screen away.
 constexpr int kFailuresNamed = 8;
 
-template <int Max>
-void Join(ShortString<Max>& path, const char* name) {
-  if (path.Empty() || path.text[path.length - 1] != '\\') path.Append('\\');
-  path.Append(name);
-}
-
 void Status(uint8_t square_colour, const char* text) {
   SetTextColor(square_colour);
   WriteChar(kSquare);
@@ -133,8 +127,8 @@ const char* CopyProblem(CopyResult result) {
 // that name is never overwritten. A copy that failed is taken away again.
 bool MoveCopy(const char* name) {
   ShortString<255> source = SourceDirectory, target = TargetDirectory;
-  Join(source, name);
-  Join(target, name);
+  JoinPath(source, name);
+  JoinPath(target, name);
   if (FileExists(target)) {
     Match match = CompareWithSource(source.CStr(), target.CStr());
     if (match == Match::kSame) return true;
@@ -210,7 +204,7 @@ bool ReadDirectories() {
   dos::Path current;
   if (dos::GetCurrentDirectory(current) != dos::kOk) FailAndHalt("Cannot read the current directory.");
   ShortString<255> target = current;
-  Join(target, "CATEGORY");
+  JoinPath(target, "CATEGORY");
   if (target.length > ShortString<80>::kMax) {
     ShowProblem("The door's path is too long: its CATEGORY directory would pass the");
     ShowLine("80 characters that TOLVANE.CFG holds. Nothing was changed; TOLVANE_DRIVES");

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+// Letters a to z become A to Z; every other byte stays as it is.
+constexpr uint8_t UpperCaseLetter(uint8_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
 template <int Max>
 struct ShortString {
   static_assert(Max > 0 && Max <= 255, "a ShortString holds 1 to 255 bytes");
@@ -60,7 +63,7 @@ struct ShortString {
   // Letters a to z become A to Z; every other byte stays as it is.
   void UpperCase() {
     for (int i = 0; i < length; ++i)
-      if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
+      text[i] = static_cast<char>(UpperCaseLetter(static_cast<uint8_t>(text[i])));
   }
 
   template <int Other>

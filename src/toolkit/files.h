@@ -25,6 +25,14 @@ bool FileExists(const FileName& name);
 // Copies source to target, creating or emptying the target.
 CopyResult CopyFile(const FileName& source, const FileName& target);
 
+// Appends a backslash and the name to a directory path; a root (C:\)
+// already ends in one.
+template <int Max>
+void JoinPath(ShortString<Max>& path, const char* name) {
+  if (path.Empty() || path.text[path.length - 1] != '\\') path.Append('\\');
+  path.Append(name);
+}
+
 // Ends the program with a message naming the file and the reason:
 // "Cannot write C:\DOOR\TOLVANE.CFG: access denied."
 [[noreturn]] void FailOnFile(const char* action, const char* name, int dos_error);

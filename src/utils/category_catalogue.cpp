@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "toolkit/files.h"
 #include "toolkit/screen.h"
+#include "utils/title_header.h"
 #include "utils/utils_state.h"
 
 namespace {
@@ -19,7 +20,6 @@ const char* const kTitleArt[3] = {
     "\xBD \xBD\xD0\xC4\xBD\xD0\xC4\xBD  \xD3\xC4\xBD\xBD \xBD \xD0 \xD3\xC4\xBD\xD3\xC4\xBD"
     "\xD3\xC4\xBD\xD3\xD3\xC4\xD3\xD3\xC4\xBD\xD3\xC4\xBD",
 };
-const uint8_t kTitleColours[3] = {11, 3, 9};
 
 const char* const kNote[3] = {
     "Type the name of each category",
@@ -56,22 +56,6 @@ void Refuse(const char* first, const char* second) {
   WriteText(first);
   WriteText(second);
   Pause(1500);
-}
-
-void DrawScreen() {
-  DrawFrame(1, 1, 80, 5, 9, 0);
-  for (int i = 0; i < 3; ++i) {
-    GotoXY(3, 2 + i);
-    SetTextColor(kTitleColours[i]);
-    WriteText(kTitleArt[i]);
-    WriteLineEnd();
-  }
-  SetTextColor(15);
-  for (int i = 0; i < 3; ++i) {
-    GotoXY(45, 2 + i);
-    WriteText(kNote[i]);
-    WriteLineEnd();
-  }
 }
 
 void ShowMissingName() {
@@ -140,7 +124,7 @@ void CategoryScreen() {
     return;
   }
   WordTotal = total.total;
-  DrawScreen();
+  DrawTitleHeader(kTitleArt, kNote, 45);
   for (;;) {
     ShowCursor();
     DrawFrame(1, 7, 30, 9, 9, 0);

@@ -27,8 +27,6 @@ void DrawItem(int row, const char* key, const char* text) {
   WriteAt(7, row, 3, text);
 }
 
-uint8_t UpperCase(uint8_t key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
-
 void ShowStatus(const char* text) {
   SetTextColor(15);
   WriteChar(kSquare);
@@ -68,7 +66,7 @@ void MenuPass() {
   LoadGameSettings();
   if (!SettingsProblem.Empty()) ShowSettingsProblem();
   GotoXY(78, 17);
-  switch (UpperCase(ReadKey())) {
+  switch (UpperCaseLetter(ReadKey())) {
     case 'C': SetupDialog(); break;
     case 'A': AddCategories(); break;
     case 'R': ResetPlayerData(); break;

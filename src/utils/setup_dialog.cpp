@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "toolkit/files.h"
 #include "toolkit/screen.h"
+#include "utils/title_header.h"
 #include "utils/utils_state.h"
 
 namespace {
@@ -18,7 +19,6 @@ const char* const kTitleArt[3] = {
     "\xD3\xC4\xBD\xD3\xC4\xBD\xD3\xD3\xBD\xD3  \xD3\xD3\xC4\xBD\xD3\xC4\xBD\xD3\xD3\xC4\xBD "
     "\xBD \xD3 \xD3\xD3\xC4\xBD\xD3\xD3\xBD",
 };
-const uint8_t kTitleColours[3] = {11, 3, 9};
 
 const char* const kNote[3] = {
     "Please  fill  out  all the  necessary",
@@ -52,8 +52,6 @@ const char* const kBbsTypeLines[10] = {
     "BBSTYPE PCB14",    "BBSTYPE DOORSYS",
 };
 
-uint8_t UpperCase(uint8_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
 void Prompt(int column, int row, const char* text) {
   GotoXY(column, row);
   SetTextColor(15);
@@ -65,7 +63,7 @@ void Prompt(int column, int row, const char* text) {
 char AskYesNo(int column, int row, const char* prompt) {
   for (;;) {
     Prompt(column, row, prompt);
-    uint8_t answer = UpperCase(ReadCharacter());
+    uint8_t answer = UpperCaseLetter(ReadCharacter());
     if (answer == 'Y' || answer == 'N') return static_cast<char>(answer);
   }
 }
@@ -90,13 +88,6 @@ int16_t AskBbsType() {
     long number = -1;
     if (ReadWholeNumber(number) && number >= 0 && number <= 9) return static_cast<int16_t>(number);
   }
-}
-
-// Path joined with a name, without doubling the backslash of a root.
-template <int Max>
-void Join(ShortString<Max>& path, const char* name) {
-  if (path.Empty() || path.text[path.length - 1] != '\\') path.Append('\\');
-  path.Append(name);
 }
 
 // Shows a problem in light red below the "Creating" line and waits for a key
@@ -133,8 +124,8 @@ bool MakeCategoryDirectory() {
 
 void CopyArchive() {
   ShortString<255> source = StartDirectory, target = Settings.CategoryDirectory;
-  Join(source, "TLCAT.ARJ");
-  Join(target, "TLCAT.ARJ");
+  JoinPath(source, "TLCAT.ARJ");
+  JoinPath(target, "TLCAT.ARJ");
   if (CopyFile(source, target) != CopyDone) return;
   GotoXY(12, 15);
   SetTextColor(15);
@@ -146,19 +137,7 @@ void CopyArchive() {
 
 void SetupDialog() {
   ClearScreen();
-  DrawFrame(1, 1, 80, 5, 9, 0);
-  for (int i = 0; i < 3; ++i) {
-    GotoXY(3, 2 + i);
-    SetTextColor(kTitleColours[i]);
-    WriteText(kTitleArt[i]);
-    WriteLineEnd();
-  }
-  SetTextColor(15);
-  for (int i = 0; i < 3; ++i) {
-    GotoXY(40, 2 + i);
-    WriteText(kNote[i]);
-    WriteLineEnd();
-  }
+  DrawTitleHeader(kTitleArt, kNote, 40);
   AskBbsDetails();
   AskGameSettings();
 }
@@ -204,7 +183,7 @@ void AskGameSettings() {
   dos::Path current;
   if (dos::GetCurrentDirectory(current) != dos::kOk) FailAndHalt("Cannot read the current directory.");
   ShortString<255> category = current;
-  Join(category, "CATEGORY");
+  JoinPath(category, "CATEGORY");
   if (category.length > Line80::kMax) {
     // The name would not fit line 4 of TOLVANE.CFG whole; a cut name would
     // send the door somewhere else.

@@ -1,0 +1,25 @@
+// The framed header with block-letter title and note.
+#include "utils/title_header.h"
+
+#include "platform/console.h"
+#include "toolkit/screen.h"
+
+namespace {
+const uint8_t kArtColours[3] = {11, 3, 9};
+}  // namespace
+
+void DrawTitleHeader(const char* const art[3], const char* const note[3], int note_column) {
+  DrawFrame(1, 1, 80, 5, 9, 0);
+  for (int i = 0; i < 3; ++i) {
+    GotoXY(3, 2 + i);
+    SetTextColor(kArtColours[i]);
+    WriteText(art[i]);
+    WriteLineEnd();
+  }
+  SetTextColor(15);
+  for (int i = 0; i < 3; ++i) {
+    GotoXY(note_column, 2 + i);
+    WriteText(note[i]);
+    WriteLineEnd();
+  }
+}
