@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "door_fixture.h"
 #include "pty_screen.h"
 
 namespace {
@@ -19,33 +20,14 @@ constexpr int kWait = 5000;
 namespace fs = std::filesystem;
 const std::string kSquare = "\xE2\x96\xA0";  // code page 437 byte 254 in UTF-8
 
-class ConvertE2e : public testing::Test {
+class ConvertE2e : public DoorFixture {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tl-convert-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    door_ = root_ + "/DOOR";
-    fs::create_directories(door_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   // Runs tl-convert in the door, seen as C:\DOOR; the exit code, or -1.
   int Run(PtyScreen& screen) {
-    PtyScreen::Options options;
-    options.cwd = door_;
-    options.env = {"TOLVANE_DRIVES=C=" + root_};
-    if (!screen.Start(TL_CONVERT_PATH, options)) return -1;
+    if (!screen.Start(TL_CONVERT_PATH, InDoor())) return -1;
     int status = 0;
     if (!screen.WaitExit(kWait, status) || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
-  }
-  void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(door_ + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) {
-    std::ifstream in(door_ + "/" + name, std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<missing>";
   }
   std::set<std::string> Listing(const std::string& dir) {
     std::set<std::string> names;
@@ -60,8 +42,6 @@ class ConvertE2e : public testing::Test {
     Put("CATEGORY.002", std::string(102, '\0'));
     Put("CATEGORY.005", std::string(306, '\r'));
   }
-
-  std::string root_, door_;
 };
 
 TEST_F(ConvertE2e, MovesAFirstReleaseInstallationAndStopsSafely) {

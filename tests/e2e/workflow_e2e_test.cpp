@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "door_fixture.h"
 #include "pty_screen.h"
 
 namespace {
@@ -17,23 +18,11 @@ namespace {
 constexpr int kWait = 5000;
 namespace fs = std::filesystem;
 
-class Workflow : public testing::Test {
+class Workflow : public DoorFixture {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tl-workflow-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    door_ = root_ + "/DOOR";
-    fs::create_directories(door_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   // Starts tl-utils in the door, seen as C:\DOOR, and waits for the menu.
   void Start(PtyScreen& screen) {
-    PtyScreen::Options options;
-    options.cwd = door_;
-    options.env = {"TOLVANE_DRIVES=C=" + root_};
-    ASSERT_TRUE(screen.Start(TL_UTILS_PATH, options));
+    ASSERT_TRUE(screen.Start(TL_UTILS_PATH, InDoor()));
     ASSERT_TRUE(screen.WaitForText(7, 16, "Exit and Save", kWait)) << screen.Text();
   }
   // Types a line and waits until the echo and the next prompt have come.
@@ -49,15 +38,6 @@ class Workflow : public testing::Test {
     if (!screen.WaitExit(kWait, status) || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
   }
-  void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(door_ + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) {
-    std::ifstream in(door_ + "/" + name, std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<missing>";
-  }
-
-  std::string root_, door_;
 };
 
 TEST_F(Workflow, ResetErasesThePlayersFilesAfterY) {
