@@ -136,6 +136,11 @@ int Resolve(const char* name, Path& full, HostName& host) {
   return code != kOk ? code : ToHost(full, host);
 }
 
+// Resolves a name that must name one entry; a pattern gives wildcard_error.
+int ResolvePlain(const char* name, int wildcard_error, Path& full, HostName& host) {
+  return HasWildcards(name) ? wildcard_error : Resolve(name, full, host);
+}
+
 // ---- Handles ----
 
 int AddHandle(int fd, Handle& handle) {
@@ -272,8 +277,7 @@ int FindFirst(const char* name, uint8_t attribute_mask) {
 int Open(const char* name, Access access, Handle& handle) {
   Path full;
   HostName host;
-  if (HasWildcards(name)) return kFileNotFound;
-  int code = Resolve(name, full, host);
+  int code = ResolvePlain(name, kFileNotFound, full, host);
   if (code != kOk) return code;
   if (!host.exists) return kFileNotFound;
   bool read_write = access == Access::kReadWrite;
@@ -284,8 +288,7 @@ int Open(const char* name, Access access, Handle& handle) {
 int Create(const char* name, Handle& handle) {
   Path full;
   HostName host;
-  if (HasWildcards(name)) return kPathNotFound;
-  int code = Resolve(name, full, host);
+  int code = ResolvePlain(name, kPathNotFound, full, host);
   if (code != kOk) return code;
   if (host.exists && (IsDirectory(host.path) || IsReadOnly(host.path))) return kAccessDenied;
   return OpenHost(host.path, O_RDWR | O_CREAT | O_TRUNC, handle);
@@ -348,8 +351,7 @@ int Close(Handle handle) {
 int Erase(const char* name) {
   Path full;
   HostName host;
-  if (HasWildcards(name)) return kFileNotFound;
-  int code = Resolve(name, full, host);
+  int code = ResolvePlain(name, kFileNotFound, full, host);
   if (code != kOk) return code;
   if (!host.exists) return kFileNotFound;
   if (IsDirectory(host.path) || IsReadOnly(host.path)) return kAccessDenied;
@@ -359,8 +361,7 @@ int Erase(const char* name) {
 int MakeDirectory(const char* name) {
   Path full;
   HostName host;
-  if (HasWildcards(name)) return kPathNotFound;
-  int code = Resolve(name, full, host);
+  int code = ResolvePlain(name, kPathNotFound, full, host);
   if (code != kOk) return code;
   if (host.exists) return kAccessDenied;
   return mkdir(host.path.c_str(), 0777) == 0 ? kOk : ErrorOf(errno);
@@ -369,8 +370,8 @@ int MakeDirectory(const char* name) {
 int ChangeDirectory(const char* name) {
   Path full;
   HostName host;
-  if (name[0] == 0 || HasWildcards(name)) return kPathNotFound;
-  int code = Resolve(name, full, host);
+  if (name[0] == 0) return kPathNotFound;
+  int code = ResolvePlain(name, kPathNotFound, full, host);
   if (code != kOk) return code;
   if (!host.exists || !IsDirectory(host.path)) return kPathNotFound;
   current.drive = full[0];
