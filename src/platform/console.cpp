@@ -6,6 +6,9 @@ namespace {
 ScreenModel screen;
 Terminal* terminal = nullptr;
 int pending_scan_code = -1;  // second half of an extended key
+bool break_seen = false;     // Ctrl-C came while no key was read
+uint32_t last_shown = 0;     // when the screen was last shown, in ms
+constexpr uint32_t kProgressInterval = 33;  // about 30 times a second
 
 // The terminal ends the program; the loop only tells the compiler so.
 [[noreturn]] void EndProgram(int exit_code, const char* message) {
@@ -20,9 +23,14 @@ int pending_scan_code = -1;  // second half of an extended key
   EndProgram(255, nullptr);
 }
 
+void ShowScreen() {
+  terminal->Show(screen);
+  last_shown = terminal->Milliseconds();
+}
+
 // Takes the next key from the terminal; Ctrl-C ends the program here.
 int NextKeyOrBreak() {
-  terminal->Show(screen);
+  ShowScreen();
   int key = terminal->NextKey();
   if (key == kBreakKey) Break();
   return key;
@@ -35,6 +43,8 @@ bool IsBlank(char c) { return static_cast<uint8_t>(c) <= ' '; }
 void InitConsole(Terminal* t) {
   terminal = t;
   pending_scan_code = -1;
+  break_seen = false;
+  last_shown = terminal->Milliseconds();
   screen = ScreenModel{};
   screen.attribute = 0x07;
   screen.Clear();
@@ -69,6 +79,22 @@ void WriteNumber(long value) {
 
 void WriteLineEnd() { screen.LineEnd(); }
 
+void WriteWrapped(const char* text) {
+  while (*text != 0) {
+    int word = 0;
+    while (text[word] != 0 && text[word] != ' ') ++word;
+    int room = kScreenColumns - screen.column + 1;
+    if (word > room && word <= kScreenColumns && screen.column > 1) screen.LineEnd();
+    for (int i = 0; i < word; ++i) screen.Put(static_cast<uint8_t>(text[i]));
+    text += word;
+    // The blank between two words; none at the start of a row.
+    if (*text == ' ') {
+      if (screen.column > 1) screen.Put(' ');
+      ++text;
+    }
+  }
+}
+
 uint8_t ReadKey() {
   if (pending_scan_code >= 0) {
     auto code = static_cast<uint8_t>(pending_scan_code);
@@ -81,6 +107,10 @@ uint8_t ReadKey() {
     return 0;
   }
   return static_cast<uint8_t>(key);
+}
+
+void ReadWholeKey() {
+  if (ReadKey() == 0) ReadKey();
 }
 
 void ReadLine(ShortString<255>& line) {
@@ -141,8 +171,31 @@ bool ReadWholeNumber(long& value) {
 }
 
 void Pause(unsigned milliseconds) {
-  terminal->Show(screen);
+  ShowScreen();
   terminal->Sleep(milliseconds);
+}
+
+void SoundAlert() {
+  StartTone(800);
+  Pause(150);
+  StartTone(600);
+  Pause(100);
+  StopTone();
+}
+
+bool BreakRequested() {
+  if (!break_seen && terminal->BreakTyped()) break_seen = true;
+  return break_seen;
+}
+
+void CheckBreak() {
+  if (BreakRequested()) Break();
+}
+
+bool ProgressDue() { return terminal->Milliseconds() - last_shown >= kProgressInterval; }
+
+void ShowProgress() {
+  if (ProgressDue()) ShowScreen();
 }
 
 void StartTone(unsigned hertz) { terminal->Sound(hertz); }

@@ -28,10 +28,17 @@ void WriteText(const ShortString<Max>& s) {
 }
 void WriteNumber(long value);
 void WriteLineEnd();
+// Writes the text from the text position on, breaking the line between
+// words (at blanks) so that no word is cut at the right edge; a word longer
+// than a whole row is cut where it must be.
+void WriteWrapped(const char* text);
 
 // One key without echo. A function or cursor key arrives as two keys: 0 and
 // then its scan code.
 uint8_t ReadKey();
+// One whole key for "press any key": a function or cursor key's 0 and its
+// scan code are taken together, so that no half of it is left for later.
+void ReadWholeKey();
 
 // The console's line editor: up to 126 characters, echoed in the current
 // colours; Backspace erases the last one, Esc the whole line; Enter ends the
@@ -57,11 +64,26 @@ bool ReadWholeNumber(long& value);
 void Pause(unsigned milliseconds);
 void StartTone(unsigned hertz);
 void StopTone();
+// The alert: 800 Hz for 150 ms, then 600 Hz for 100 ms, then silence.
+void SoundAlert();
+
+// For work that reads no keys. BreakRequested looks, without waiting,
+// whether Ctrl-C was typed; once it has said yes it keeps saying so.
+// CheckBreak ends the program as Ctrl-C does ("^C", exit code 255) when it
+// was typed.
+bool BreakRequested();
+void CheckBreak();
+// Long work keeps the terminal up to date: ProgressDue is true when the
+// screen was last shown long enough ago (about a thirtieth of a second) for
+// a person to see a change, and ShowProgress shows it then.
+bool ProgressDue();
+void ShowProgress();
 
 // Ends the program: the screen stays readable, the terminal is restored.
 [[noreturn]] void Halt(int exit_code);
 // Ends the program after an input or output failure the tools cannot go on
-// from, with the message on the error output and exit code 1.
+// from: the message in light red below what the screen shows, on the error
+// output as well, and exit code 1.
 [[noreturn]] void FailAndHalt(const char* message);
 
 // The video BIOS and the mouse driver, as far as the tools ask them.

@@ -14,6 +14,10 @@
 // code, or kBreakKey for Ctrl-C / Ctrl-Break.
 constexpr int kExtendedKey = 0x100;
 constexpr int kBreakKey = -1;
+// A character was typed that code page 437 cannot hold: the line editor
+// refuses it with the alert tone, so that no answer shows what its file
+// would not keep.
+constexpr int kRefusedKey = -3;
 
 // PC scan codes of the extended keys a terminal can deliver.
 namespace scan {
@@ -29,6 +33,11 @@ class Terminal {
   virtual void Show(const ScreenModel& screen) = 0;
   // Waits for the next key; never returns without one.
   virtual int NextKey() = 0;
+  // Looks, without waiting, whether Ctrl-C was typed (or SIGINT came) since
+  // the last look. Other keys typed meanwhile stay for NextKey.
+  virtual bool BreakTyped() = 0;
+  // A clock in milliseconds that never goes back.
+  virtual uint32_t Milliseconds() = 0;
   virtual void Sleep(unsigned milliseconds) = 0;
   // Sounds the speaker at the frequency, or silences it for 0.
   virtual void Sound(unsigned hertz) = 0;

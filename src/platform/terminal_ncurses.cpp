@@ -62,6 +62,12 @@ class CursesTerminal final : public Terminal {
   bool Open();
   void Show(const ScreenModel& screen) override { Draw(screen, true); }
   int NextKey() override;
+  bool BreakTyped() override { return host_signals::TakeBreak(); }
+  uint32_t Milliseconds() override {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  }
   void Sleep(unsigned milliseconds) override;
   void Sound(unsigned hertz) override;
   uint8_t VideoMode() override { return palette_ == Palette::kMonochrome ? 7 : 3; }

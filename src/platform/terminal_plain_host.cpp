@@ -23,6 +23,12 @@ class PlainTerminal final : public Terminal {
   void Open(const char* program_name);
   void Show(const ScreenModel&) override { CheckSignals(); }
   int NextKey() override;
+  bool BreakTyped() override { return host_signals::TakeBreak(); }
+  uint32_t Milliseconds() override {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  }
   void Sleep(unsigned milliseconds) override;
   void Sound(unsigned) override {}
   uint8_t VideoMode() override { return 7; }

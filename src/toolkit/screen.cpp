@@ -51,10 +51,4 @@ void DrawFrame(int16_t left, int16_t top, int16_t right, int16_t bottom,
   for (int y = top + 1; y <= bottom - 1; ++y) PutAt(right, y, kVertical);
 }
 
-void AlertTone() {
-  StartTone(800);
-  Pause(150);
-  StartTone(600);
-  Pause(100);
-  StopTone();
-}
+void AlertTone() { SoundAlert(); }

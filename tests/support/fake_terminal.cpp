@@ -12,6 +12,12 @@ int FakeTerminal::NextKey() {
   return keys_[next_key_++];
 }
 
+bool FakeTerminal::BreakTyped() {
+  if (next_key_ >= keys_.size() || keys_[next_key_] != kBreakKey) return false;
+  ++next_key_;
+  return true;
+}
+
 void FakeTerminal::End(const ScreenModel&, int code, const char* message) {
   throw ProgramEnded{code, message ? message : ""};
 }

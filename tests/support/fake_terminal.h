@@ -39,7 +39,14 @@ class FakeTerminal : public Terminal {
 
   void Show(const ScreenModel&) override { ++shows_; }
   int NextKey() override;
-  void Sleep(unsigned ms) override { events_.push_back({"pause", ms}); }
+  // Ctrl-C is typed when the next scripted key is kBreakKey: it is taken.
+  bool BreakTyped() override;
+  // The clock moves on by clock_step_ at every look, and by every pause.
+  uint32_t Milliseconds() override { return clock_ += clock_step_; }
+  void Sleep(unsigned ms) override {
+    events_.push_back({"pause", ms});
+    clock_ += ms;
+  }
   void Sound(unsigned hz) override { events_.push_back({"tone", hz}); }
   uint8_t VideoMode() override { return video_mode_; }
   bool MouseOffered() override { return mouse_; }
@@ -51,6 +58,8 @@ class FakeTerminal : public Terminal {
   int shows_ = 0;
   uint8_t video_mode_ = 3;
   bool mouse_ = false;
+  uint32_t clock_ = 0;
+  uint32_t clock_step_ = 0;
 };
 
 // The text of a screen row (1-based) as code page 437 bytes, all 80 columns.
