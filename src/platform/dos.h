@@ -17,11 +17,33 @@ constexpr int kPathNotFound = 3;
 constexpr int kTooManyOpenFiles = 4;
 constexpr int kAccessDenied = 5;
 constexpr int kInvalidHandle = 6;
+constexpr int kInsufficientMemory = 8;
 constexpr int kInvalidDrive = 15;
+constexpr int kNotSameDevice = 17;
 constexpr int kNoMoreFiles = 18;
+constexpr int kWriteProtected = 19;  // a read-only disk or file system
 constexpr int kWriteFault = 29;
 constexpr int kReadFault = 30;
-constexpr int kDiskFull = 39;  // a write came through short
+constexpr int kGeneralFailure = 31;  // an input/output error of the disk
+constexpr int kSharingViolation = 32;
+constexpr int kLockViolation = 33;   // another program holds the lock
+constexpr int kDiskFull = 39;        // a write came through short
+constexpr int kFileExists = 80;
+// Reasons a host gives that DOS has no code for.
+constexpr int kFileTooLarge = 0x100;
+constexpr int kNotAFile = 0x101;      // a pipe, device or socket
+constexpr int kSymbolicLink = 0x102;  // never written through
+// The name fits several entries that differ only in case and none is spelt
+// exactly as asked; ErrorText names them.
+constexpr int kAmbiguousName = 0x103;
+constexpr int kHostError = 0x1FF;  // any other; ErrorText gives the host's words
+
+// Only these mean that a name is not there; any other failure to look is a
+// failure, never an absence.
+constexpr bool MeansAbsent(int code) {
+  return code == kFileNotFound || code == kPathNotFound || code == kNoMoreFiles ||
+         code == kInvalidDrive;
+}
 
 // Attribute bits of a directory entry, and the find-first mask that admits
 // every kind of entry.
@@ -37,15 +59,28 @@ using Path = ShortString<255>;
 // Finds the first entry matching the name, which may hold the wildcards * and
 // ? in its last component. 0 when one is found.
 int FindFirst(const char* name, uint8_t attribute_mask);
+// Opens an existing file; only plain files open (kNotAFile for a pipe or a
+// device), and one opened for writing never through a symbolic link.
 int Open(const char* name, Access access, Handle& handle);
 // Creates the file, or empties an existing one.
 int Create(const char* name, Handle& handle);
-// A full disk is no error: the count moved comes back short.
+// Creates a file that must not exist yet: kFileExists when it does.
+int CreateNew(const char* name, Handle& handle);
+// Creates a new file under a name no other run uses, in the directory
+// ("" for the current one); name receives it. Temporary files that killed
+// runs left there are cleared first.
+int CreateTemporary(const char* directory, Path& name, Handle& handle);
+// A full disk is no error: the count moved comes back short, and
+// LastError tells why. A write of 0 bytes cuts the file at the position.
 int Read(Handle handle, void* buffer, uint16_t count, uint16_t& moved);
 int Write(Handle handle, const void* buffer, uint16_t count, uint16_t& moved);
 int Seek(Handle handle, uint32_t position);
 int FileSize(Handle handle, uint32_t& size);
+// Makes sure what was written has reached the disk.
+int Commit(Handle handle);
 int Close(Handle handle);
+// The code of the last failure, also of a write that came through short.
+int LastError();
 int Erase(const char* name);
 int MakeDirectory(const char* name);
 // The attribute bits of an existing file or directory.
@@ -58,9 +93,24 @@ int GetCurrentDirectory(Path& path);
 // Puts the file named source in the place of target, replacing it in one
 // step; a read-only target refuses. Used to rewrite files whole.
 int ReplaceFile(const char* source, const char* target);
+// Makes sure the directory's entries (a file replaced, made or erased) have
+// reached the disk.
+int CommitDirectory(const char* name);
+// True in same when the two names are one file, whatever their spelling.
+int SameFile(const char* a, const char* b, bool& same);
+// Each component of the full name is the only entry of its directory that
+// DOS would find by that name: a program that sees the disk through DOS
+// cannot be led to a namesake. kAmbiguousName names the two.
+int NameIsUnique(const char* name);
+// Holds the directory for this program alone while it writes there; another
+// program that asks meanwhile gets kLockViolation at once.
+int LockDirectory(const char* name, Handle& lock);
+int Unlock(Handle lock);
 
 // A short text for an error code, for messages: "access denied".
 const char* ErrorText(int code);
+// The words for kAmbiguousName and kHostError, which only the host knows.
+const char* HostErrorText(int code);
 
 }  // namespace dos
 

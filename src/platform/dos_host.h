@@ -17,6 +17,10 @@ bool InitDrives(const char* drives, const std::string& host_cwd, std::string& me
 // the name lies on no mapped drive.
 std::string HostPath(const char* dos_name);
 
+// Closes every handle still open, locks too: tests whose program ended in
+// the middle of its work start the next run afresh.
+void CloseAllHandles();
+
 }  // namespace dos
 
 #endif  // TOLVANE_PLATFORM_DOS_HOST_H_

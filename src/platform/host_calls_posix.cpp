@@ -1,0 +1,94 @@
+// The host's system calls as the DOS services make them, each counted and,
+// when a test asks for it, failed once with a given error.
+#include "host_calls_posix.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace host {
+namespace {
+
+long counted = 0;
+long fail_at = 0;  // 0: no fault planned
+int fail_error = 0;
+
+// True when this call is the one planned to fail; errno is then set.
+bool Faulty() {
+  ++counted;
+  if (fail_at == 0 || counted != fail_at) return false;
+  fail_at = 0;
+  errno = fail_error;
+  return true;
+}
+
+}  // namespace
+
+int Open(const char* path, int flags, mode_t mode) {
+  if (Faulty()) return -1;
+  int fd;
+  do fd = open(path, flags, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+ssize_t Read(int fd, void* buffer, size_t count) { return Faulty() ? -1 : read(fd, buffer, count); }
+ssize_t Write(int fd, const void* buffer, size_t count) {
+  return Faulty() ? -1 : write(fd, buffer, count);
+}
+off_t Seek(int fd, off_t offset, int whence) { return Faulty() ? -1 : lseek(fd, offset, whence); }
+
+// A failed close has still released the descriptor.
+int Close(int fd) {
+  if (Faulty()) {
+    int error = errno;
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  return close(fd);
+}
+
+int Stat(const char* path, struct stat* info) { return Faulty() ? -1 : stat(path, info); }
+int Lstat(const char* path, struct stat* info) { return Faulty() ? -1 : lstat(path, info); }
+int Fstat(int fd, struct stat* info) { return Faulty() ? -1 : fstat(fd, info); }
+int Fsync(int fd) { return Faulty() ? -1 : fsync(fd); }
+int Truncate(int fd, off_t length) { return Faulty() ? -1 : ftruncate(fd, length); }
+int Rename(const char* from, const char* to) { return Faulty() ? -1 : rename(from, to); }
+int Unlink(const char* path) { return Faulty() ? -1 : unlink(path); }
+int MakeDir(const char* path, mode_t mode) { return Faulty() ? -1 : mkdir(path, mode); }
+
+int Lock(int fd, int operation) {
+  if (Faulty()) return -1;
+  int result;
+  do result = flock(fd, operation);
+  while (result < 0 && errno == EINTR);
+  return result;
+}
+
+DIR* OpenDir(const char* path) { return Faulty() ? nullptr : opendir(path); }
+
+dirent* ReadDir(DIR* dir) {
+  if (Faulty()) return nullptr;
+  errno = 0;
+  return readdir(dir);
+}
+
+int CloseDir(DIR* dir) { return closedir(dir); }
+
+void CountCalls() {
+  counted = 0;
+  fail_at = 0;
+}
+
+long CallsCounted() { return counted; }
+
+void FailCall(long n, int error) {
+  fail_at = counted + n;
+  fail_error = error;
+}
+
+}  // namespace host

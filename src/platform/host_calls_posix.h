@@ -1,0 +1,41 @@
+// The system calls the DOS services make on the host, in one place, so that
+// a test can make any one of them fail: the N-th call counted from a chosen
+// moment fails with the error a real host gives there. Each call behaves as
+// its POSIX namesake.
+#ifndef TOLVANE_PLATFORM_HOST_CALLS_POSIX_H_
+#define TOLVANE_PLATFORM_HOST_CALLS_POSIX_H_
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace host {
+
+int Open(const char* path, int flags, mode_t mode = 0);
+ssize_t Read(int fd, void* buffer, size_t count);
+ssize_t Write(int fd, const void* buffer, size_t count);
+off_t Seek(int fd, off_t offset, int whence);
+int Close(int fd);
+int Stat(const char* path, struct stat* info);
+int Lstat(const char* path, struct stat* info);
+int Fstat(int fd, struct stat* info);
+int Fsync(int fd);
+int Truncate(int fd, off_t length);
+int Rename(const char* from, const char* to);
+int Unlink(const char* path);
+int MakeDir(const char* path, mode_t mode);
+int Lock(int fd, int operation);  // flock
+DIR* OpenDir(const char* path);
+// The next entry, or null at the end (errno 0) or on an error (errno set).
+dirent* ReadDir(DIR* dir);
+int CloseDir(DIR* dir);
+
+// Fault injection for tests. Counting starts at CountCalls; FailCall(n, e)
+// makes the n-th call from then on (1 for the next) fail with errno e, once.
+void CountCalls();
+long CallsCounted();
+void FailCall(long n, int error);
+
+}  // namespace host
+
+#endif  // TOLVANE_PLATFORM_HOST_CALLS_POSIX_H_
