@@ -38,6 +38,27 @@ int NextKeyOrBreak() {
 
 bool IsBlank(char c) { return static_cast<uint8_t>(c) <= ' '; }
 
+// A cell shows something unless it is a blank or its text has the colour of
+// its background (the same rule as the host's final screen).
+bool RowShowsSomething(int row) {
+  for (int col = 1; col <= kScreenColumns; ++col) {
+    Cell cell = screen.At(col, row);
+    bool blank = cell.glyph == ' ' || cell.glyph == 0 || cell.glyph == 0xFF;
+    if (!blank && cell.Foreground() != cell.Background()) return true;
+  }
+  return false;
+}
+
+// Column 1 of the row below both what the screen shows and the text
+// position; below row 25 the screen moves up to make room.
+void GoBelowEverything() {
+  int lowest = screen.row;
+  for (int row = kScreenRows; row > lowest; --row)
+    if (RowShowsSomething(row)) lowest = row;
+  screen.MoveTo(1, lowest);
+  screen.LineEnd();
+}
+
 }  // namespace
 
 void InitConsole(Terminal* t) {
@@ -102,6 +123,7 @@ uint8_t ReadKey() {
     return code;
   }
   int key = NextKeyOrBreak();
+  while (key == kRefusedKey) key = NextKeyOrBreak();
   if (key >= kExtendedKey) {
     pending_scan_code = key - kExtendedKey;
     return 0;
@@ -133,6 +155,8 @@ void ReadLine(ShortString<255>& line) {
         screen.Put(' ');
         screen.Back();
       }
+    } else if (key == kRefusedKey) {
+      SoundAlert();  // the answer's file could not keep that character
     } else if (key >= ' ' && key < kExtendedKey && line.length < kLineEditorMax) {
       line.Append(static_cast<char>(key));
       screen.Put(static_cast<uint8_t>(key));
@@ -202,7 +226,12 @@ void StartTone(unsigned hertz) { terminal->Sound(hertz); }
 void StopTone() { terminal->Sound(0); }
 
 void Halt(int exit_code) { EndProgram(exit_code, nullptr); }
-void FailAndHalt(const char* message) { EndProgram(1, message); }
+void FailAndHalt(const char* message) {
+  GoBelowEverything();
+  screen.attribute = 0x0C;  // light red on black
+  WriteWrapped(message);
+  EndProgram(1, message);
+}
 
 uint8_t GetVideoMode() { return terminal->VideoMode(); }
 

@@ -108,6 +108,23 @@ TEST(ConsoleLineEditor, EditsEchoesAndEndsTheLine) {
   }
 }
 
+// Characters code page 437 cannot hold (kRefusedKey): the line editor rings
+// the alert and takes nothing, ReadKey waits for the next key.
+TEST(ConsoleKeys, RefusedCharactersAreNeverTaken) {
+  FakeTerminal terminal;
+  GotoXY(10, 4);
+  for (int key : std::vector<int>{'a', kRefusedKey, 'b', 13, kRefusedKey, 'x'}) terminal.TypeKey(key);
+  ShortString<255> line;
+  ReadLine(line);
+  EXPECT_EQ(std::string(line.CStr()), "ab");
+  EXPECT_EQ(TextAt(10, 4, 3), "ab ");
+  EXPECT_EQ(terminal.events_, (std::vector<FakeTerminal::Event>{
+                                  {"tone", 800}, {"pause", 150}, {"tone", 600}, {"pause", 100}, {"tone", 0}}));
+  terminal.events_.clear();
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_TRUE(terminal.events_.empty());
+}
+
 TEST(ConsoleLineEditor, TakesAtMost126Characters) {
   FakeTerminal terminal;
   terminal.TypeLine(std::string(130, 'q'));
@@ -178,6 +195,52 @@ TEST(ConsoleInput, NumberOnLaterLineIsTypedFromColumn1) {
   long value = 0;
   ASSERT_TRUE(ReadWholeNumber(value));
   EXPECT_EQ(TextAt(1, 8, 2), "33");
+}
+
+// An input or output failure: the message goes in light red below all that
+// the screen shows, and the program ends with 1.
+TEST(ConsoleEnd, FailureMessageBelowTheScreen) {
+  struct Case {
+    const char* what;
+    int text_row;             // the lowest row written
+    int column, row;          // the text position then
+    const char* message;
+    std::vector<std::string> expected;  // rows from expected_row on
+    int expected_row;
+  };
+  const Case cases[] = {
+      {"text below the position", 12, 5, 3, "Disk full.", {"Disk full."}, 13},
+      {"the position below the text", 2, 7, 6, "Disk full.", {"Disk full."}, 7},
+      {"row 25 written: the screen moves up", 25, 1, 1, "Disk full.", {"Disk full."}, 25},
+      {"wrapped between words", 1, 1, 1,
+       "Cannot write C:\\DOOR\\TOLVANE.CTL: the path is long enough to need a second row of text.",
+       {"Cannot write C:\\DOOR\\TOLVANE.CTL: the path is long enough to need a second row",
+        "of text."},
+       2},
+  };
+  for (const Case& c : cases) {
+    FakeTerminal terminal;
+    SetTextBackground(1);
+    GotoXY(1, c.text_row);
+    WriteText("shown");
+    GotoXY(c.column, c.row);
+    try {
+      FailAndHalt(c.message);
+      FAIL() << c.what << ": the program should have ended";
+    } catch (const ProgramEnded& end) {
+      EXPECT_EQ(end.exit_code, 1) << c.what;
+      EXPECT_EQ(end.message, c.message) << c.what;
+    }
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+      int row = c.expected_row + static_cast<int>(i);
+      EXPECT_EQ(RowText(row).substr(0, c.expected[i].size() + 1), c.expected[i] + " ") << c.what;
+      EXPECT_TRUE(ColourRun(1, row, static_cast<int>(c.expected[i].size()), 12)) << c.what;
+      EXPECT_EQ(TheScreen().At(1, row).Background(), 0) << c.what;
+    }
+    if (c.text_row == 25) {
+      EXPECT_EQ(TextAt(1, 24, 5), "shown") << c.what;
+    }
+  }
 }
 
 TEST(ConsoleTime, PauseAndToneGoThroughTheTerminal) {

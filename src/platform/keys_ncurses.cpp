@@ -1,6 +1,10 @@
-// Keys as ncurses delivers them, turned into the keys of a PC keyboard.
+// Keys as a terminal delivers them, turned into the keys of a PC keyboard:
+// typed bytes decoded in the locale's character set, and ncurses' codes for
+// function and cursor keys.
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
+
+#include <cwchar>
 
 #include "cp437.h"
 #include "terminal_host.h"
@@ -29,8 +33,15 @@ int FromFunctionKey(wint_t ch) {
   return kNoKey;
 }
 
-int FromCharacter(wint_t ch) {
+bool IsControl(wint_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0); }
+bool IsCharacter(wint_t ch) { return ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF); }
+
+}  // namespace
+
+int PcKeyFromCharacter(wint_t ch) {
   switch (ch) {
+    case 0:
+      return kNoKey;
     case '\r':
     case '\n':
       return 13;
@@ -41,15 +52,46 @@ int FromCharacter(wint_t ch) {
       return kBreakKey;
   }
   if (ch < 0x20) return static_cast<int>(ch);
+  if (IsControl(ch) || !IsCharacter(ch)) return kNoKey;
+  // The PC's symbols for control bytes (☺ ♥ ...) cannot be typed as text.
   uint8_t byte = 0;
-  if (!cp437::FromUnicode(static_cast<char32_t>(ch), byte) || byte < 0x20) return kNoKey;
+  if (!cp437::FromUnicode(static_cast<char32_t>(ch), byte) || byte < 0x20) return kRefusedKey;
   return byte;
 }
 
-}  // namespace
-
 int PcKeyFromCurses(int status, wint_t ch) {
   if (status == KEY_CODE_YES) return FromFunctionKey(ch);
-  if (status == OK) return FromCharacter(ch);
+  if (status == OK) return PcKeyFromCharacter(ch);
   return kNoKey;
+}
+
+int KeyDecoder::Take(unsigned char byte) {
+  bool line_feed_after_return = after_return_ && byte == '\n';
+  after_return_ = byte == '\r';
+  if (line_feed_after_return) return kNoKey;
+  return Decode(byte);
+}
+
+int KeyDecoder::Decode(unsigned char byte) {
+  char c = static_cast<char>(byte);
+  wchar_t ch = 0;
+  size_t result = std::mbrtowc(&ch, &c, 1, &state_);
+  if (result == static_cast<size_t>(-2)) {
+    incomplete_ = true;
+    return kNoKey;
+  }
+  if (result == static_cast<size_t>(-1)) {
+    state_ = mbstate_t{};
+    bool retry = incomplete_;
+    incomplete_ = false;
+    return retry ? Decode(byte) : kNoKey;
+  }
+  incomplete_ = false;
+  return PcKeyFromCharacter(static_cast<wint_t>(ch));
+}
+
+void KeyDecoder::Interrupt() {
+  state_ = mbstate_t{};
+  incomplete_ = false;
+  after_return_ = false;
 }

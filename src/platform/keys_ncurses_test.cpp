@@ -1,6 +1,12 @@
+// Keys from a terminal: ncurses' key codes, typed characters, and typed
+// bytes in UTF-8 and in a locale of plain ASCII.
 #define NCURSES_WIDECHAR 1
 #include <gtest/gtest.h>
 #include <ncursesw/curses.h>
+
+#include <clocale>
+#include <string>
+#include <vector>
 
 #include "terminal_host.h"
 
@@ -23,11 +29,17 @@ TEST(PcKeyFromCurses, MapsTerminalKeysToPcKeys) {
       {OK, 27, 27},
       {OK, 3, kBreakKey},
       {OK, '\t', 9},
+      {OK, 0, kNoKey},  // a 0 would read as the first half of a function key
       {OK, 'a', 'a'},
       {OK, L'é', 0x82},
       {OK, L'■', 0xFE},
-      {OK, L'€', kNoKey},
-      {OK, L'☺', kNoKey},  // a symbol of a control byte is not typed text
+      {OK, 0xA0, 0xFF},  // no-break space
+      {OK, L'€', kRefusedKey},
+      {OK, L'Ø', kRefusedKey},
+      {OK, L'☺', kRefusedKey},  // a symbol of a control byte is not text
+      {OK, 0x85, kNoKey},       // a C1 control
+      {OK, 0xD800, kNoKey},
+      {OK, 0x110000, kNoKey},
       {KEY_CODE_YES, KEY_F(1), kExtendedKey + scan::kF1},
       {KEY_CODE_YES, KEY_F(10), kExtendedKey + scan::kF10},
       {KEY_CODE_YES, KEY_F(11), kExtendedKey + scan::kF11},
@@ -48,6 +60,68 @@ TEST(PcKeyFromCurses, MapsTerminalKeysToPcKeys) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(PcKeyFromCurses(c.status, c.ch), c.key) << "status " << c.status << " ch " << c.ch;
+}
+
+// The keys a decoder gives for the bytes, with Interrupt where '|' stands.
+std::vector<int> Keys(const std::string& bytes) {
+  KeyDecoder decoder;
+  std::vector<int> keys;
+  for (unsigned char byte : bytes) {
+    if (byte == '|') {
+      decoder.Interrupt();
+      continue;
+    }
+    int key = decoder.Take(byte);
+    if (key != kNoKey) keys.push_back(key);
+  }
+  return keys;
+}
+
+// Sets the locale's character set for one test.
+class InLocale {
+ public:
+  explicit InLocale(const char* name) { ok_ = std::setlocale(LC_CTYPE, name) != nullptr; }
+  ~InLocale() { std::setlocale(LC_CTYPE, "C"); }
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_;
+};
+
+struct BytesCase {
+  const char* what;
+  std::string bytes;
+  std::vector<int> keys;
+};
+
+TEST(KeyDecoder, Utf8CharactersAndBrokenOnes) {
+  InLocale utf8("C.UTF-8");
+  ASSERT_TRUE(utf8.ok());
+  const BytesCase cases[] = {
+      {"text", "Ødegård €", {kRefusedKey, 'd', 'e', 'g', 0x86, 'r', 'd', ' ', kRefusedKey}},
+      {"Ctrl-C after a lead byte", "\xC3\x03", {kBreakKey}},
+      {"a letter after two of three bytes", "\xE2\x82" "a", {'a'}},
+      {"a lead byte after a lead byte", "\xC3\xC3\xA9", {0x82}},
+      {"stray continuation bytes", "\x80\xBF" "b", {'b'}},
+      {"bytes that never start a character", "\xFF\xFE\xC0\xAF" "c", {'c'}},
+      {"a surrogate", "\xED\xA0\x80" "d", {'d'}},
+      {"beyond Unicode", "\xF4\x90\x80\x80" "e", {'e'}},
+      {"a pause drops an incomplete character", "\xC3|\xA9" "f", {'f'}},
+      {"return and line feed are one line end", "a\r\nb\n\n\r\r", {'a', 13, 'b', 13, 13, 13, 13}},
+      {"a line feed after a pause is its own", "\r|\n", {13, 13}},
+  };
+  for (const BytesCase& c : cases) EXPECT_EQ(Keys(c.bytes), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, InAnAsciiLocaleOtherBytesAreDroppedAtOnce) {
+  InLocale ascii("C");
+  ASSERT_TRUE(ascii.ok());
+  const BytesCase cases[] = {
+      {"UTF-8 text", "\xC3\x98" "de", {'d', 'e'}},
+      {"Ctrl-C after a UTF-8 lead byte", "\xC3\x03", {kBreakKey}},
+      {"code page 437 bytes", "caf\x82\r", {'c', 'a', 'f', 13}},
+  };
+  for (const BytesCase& c : cases) EXPECT_EQ(Keys(c.bytes), c.keys) << c.what;
 }
 
 }  // namespace

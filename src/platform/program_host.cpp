@@ -30,6 +30,15 @@ void PrintHelp(const ProgramInfo& info) {
       info.name, info.summary);
 }
 
+// Standard output took all that was written to it; a full or closed output
+// is said on the error output (when that can be written) and gives 1.
+int OutputWritten(const char* name) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  int error = errno;
+  std::fprintf(stderr, "%s: cannot write to standard output: %s\n", name, std::strerror(error));
+  return 1;
+}
+
 // The current directory; false with a message when it cannot be read.
 bool CurrentDirectory(std::string& path, std::string& message) {
   for (size_t size = 4096; size <= (1u << 20); size *= 2) {
@@ -57,11 +66,11 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
       PrintHelp(info);
-      return 0;
+      return OutputWritten(info.name);
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
       std::printf("%s 1.1\n", info.name);
-      return 0;
+      return OutputWritten(info.name);
     }
     std::fprintf(stderr, "usage: %s (takes no arguments; see %s --help)\n", info.name, info.name);
     return 2;

@@ -1,5 +1,7 @@
 // The last screen as lines of text, for the shell after the program ends.
 #include <langinfo.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -18,15 +20,24 @@ int TrimmedLength(const ScreenModel& screen, int row) {
 }
 
 int LastRowToKeep(const ScreenModel& screen) {
+  for (int row = kScreenRows; row > screen.row; --row)
+    if (TrimmedLength(screen, row) > 0) return row;
   if (screen.column > 1 || TrimmedLength(screen, screen.row) > 0) return screen.row;
   return screen.row - 1;
 }
 
-std::string CellText(Cell cell, bool utf8) {
-  if (ShowsNothing(cell)) return " ";
-  if (!utf8) return std::string(1, cp437::ToAscii(cell.glyph));
+namespace {
+
+std::string GlyphText(uint8_t glyph, bool utf8) {
+  if (!utf8) return std::string(1, cp437::ToAscii(glyph));
   char bytes[4];
-  return std::string(bytes, cp437::ToUtf8(cell.glyph, bytes));
+  return std::string(bytes, cp437::ToUtf8(glyph, bytes));
+}
+
+}  // namespace
+
+std::string CellText(Cell cell, bool utf8) {
+  return ShowsNothing(cell) ? " " : GlyphText(cell.glyph, utf8);
 }
 
 std::string RowAsText(const ScreenModel& screen, int row, bool utf8) {
@@ -34,6 +45,18 @@ std::string RowAsText(const ScreenModel& screen, int row, bool utf8) {
   int length = TrimmedLength(screen, row);
   for (int col = 1; col <= length; ++col) text += CellText(screen.At(col, row), utf8);
   return text;
+}
+
+std::string TextForTerminal(const char* cp437_text, bool utf8) {
+  std::string text;
+  for (const char* p = cp437_text; *p != 0; ++p) text += GlyphText(static_cast<uint8_t>(*p), utf8);
+  return text;
+}
+
+bool SameTerminal(int fd, int other_fd) {
+  struct stat a, b;
+  if (!isatty(fd) || !isatty(other_fd) || fstat(fd, &a) != 0 || fstat(other_fd, &b) != 0) return false;
+  return S_ISCHR(a.st_mode) && S_ISCHR(b.st_mode) && a.st_rdev == b.st_rdev;
 }
 
 bool LocaleIsUtf8() {

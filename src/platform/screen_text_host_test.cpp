@@ -1,10 +1,13 @@
+// The last screen as text: which rows stay, and how cells become text.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "terminal_host.h"
 
 namespace {
 
-ScreenModel ScreenWith(std::initializer_list<const char*> rows) {
+ScreenModel ScreenWith(const std::vector<const char*>& rows) {
   ScreenModel screen;
   screen.Clear();
   for (const char* text : rows) {
@@ -14,20 +17,32 @@ ScreenModel ScreenWith(std::initializer_list<const char*> rows) {
   return screen;
 }
 
-TEST(ScreenText, KeepsRowsUpToTheTextPosition) {
+TEST(ScreenText, KeepsEveryRowThatShowsSomethingAndRowsUpToTheTextPosition) {
   struct Case {
+    const char* what;
+    std::vector<const char*> rows;
     int column, row;
     int last;
   };
-  ScreenModel screen = ScreenWith({"one", "", "three", "", "", "six"});
-  for (Case c : {Case{1, 5, 4}, Case{1, 6, 6}, Case{2, 5, 5}, Case{1, 1, 1}, Case{1, 2, 1},
-                 Case{1, 3, 3}}) {
+  const Case cases[] = {
+      {"blank rows down to the position", {"one"}, 1, 4, 3},
+      {"position after text", {"one"}, 4, 1, 1},
+      {"position past column 1 of a blank row", {"one"}, 2, 3, 3},
+      {"position at column 1 of a blank row", {"one", ""}, 1, 2, 1},
+      {"text below the position", {"one", "", "three", "", "", "six"}, 1, 2, 6},
+      {"a blank screen", {}, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    ScreenModel screen = ScreenWith(c.rows);
     screen.MoveTo(c.column, c.row);
-    EXPECT_EQ(LastRowToKeep(screen), c.last) << c.column << "," << c.row;
+    EXPECT_EQ(LastRowToKeep(screen), c.last) << c.what;
   }
-  ScreenModel blank;
-  blank.Clear();
-  EXPECT_EQ(LastRowToKeep(blank), 0);
+  ScreenModel hidden = ScreenWith({"one"});
+  hidden.MoveTo(1, 9);
+  hidden.attribute = 0x11;  // blue on blue
+  hidden.Put('x');
+  hidden.MoveTo(1, 2);
+  EXPECT_EQ(LastRowToKeep(hidden), 1) << "text in its background colour shows nothing";
 }
 
 TEST(ScreenText, RowsAreTrimmedAndConverted) {
@@ -38,6 +53,8 @@ TEST(ScreenText, RowsAreTrimmedAndConverted) {
   EXPECT_EQ(RowAsText(screen, 2, true), "┌─┐ café");
   EXPECT_EQ(RowAsText(screen, 2, false), "+-+ cafe");
   EXPECT_EQ(RowAsText(screen, 3, true), "");
+  EXPECT_EQ(TextForTerminal("\x8E \xFE", true), "Ä ■");
+  EXPECT_EQ(TextForTerminal("\x8E \xFE", false), "A #");
 }
 
 TEST(ScreenText, TextInItsOwnBackgroundColourIsBlank) {

@@ -14,6 +14,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 
 #include "console.h"
@@ -52,6 +53,12 @@ void RowAppearance(const ScreenModel& screen, int row, Cell (&out)[kScreenColumn
   }
 }
 
+constexpr int kWakeUpMs = 100;  // how often a wait for keys looks at the signal flags
+constexpr size_t kTypeaheadKeys = 32;
+// What one look at the input can give besides a key.
+constexpr int kNoInput = -10;  // nothing came
+constexpr int kResized = -11;  // the window changed its size
+
 bool InputGone() {
   pollfd input = {STDIN_FILENO, POLLIN, 0};
   return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
@@ -62,7 +69,7 @@ class CursesTerminal final : public Terminal {
   bool Open();
   void Show(const ScreenModel& screen) override { Draw(screen, true); }
   int NextKey() override;
-  bool BreakTyped() override { return host_signals::TakeBreak(); }
+  bool BreakTyped() override;
   uint32_t Milliseconds() override {
     using namespace std::chrono;
     return static_cast<uint32_t>(
@@ -83,7 +90,10 @@ class CursesTerminal final : public Terminal {
   bool LargeEnough() const { return LINES >= kScreenRows && COLS >= kScreenColumns; }
   void FollowSize();
   void WaitForRoom();
-  void Repaint();
+  void AskForRoom();
+  [[noreturn]] void LeaveOnBreak();
+  int ReadInput();
+  bool TakeBreak();
   void CheckSignals();
   [[noreturn]] void HangUp();
 
@@ -93,6 +103,8 @@ class CursesTerminal final : public Terminal {
   bool shown_valid_ = false;
   int cursor_visibility_ = -1;
   bool break_pending_ = false;  // Ctrl-C typed while the screen was too small
+  KeyDecoder decoder_;
+  std::deque<int> typeahead_;  // keys read while looking for Ctrl-C
   bool sounding_ = false;
   bool ending_ = false;
   termios saved_modes_ = {};
@@ -115,7 +127,7 @@ bool CursesTerminal::Open() {
   nonl();
   keypad(stdscr, TRUE);
   set_escdelay(25);
-  timeout(100);  // wake up now and then to look at the signal flags
+  timeout(kWakeUpMs);
   typeahead(-1);
   SetUpColours();
   std::string restore;
@@ -216,23 +228,15 @@ void CursesTerminal::Draw(const ScreenModel& screen, bool may_wait) {
 }
 
 // A screen smaller than the PC's cannot show it: ask for a larger one and
-// wait until the terminal is resized, then draw everything anew.
+// wait until the terminal is resized, then draw everything anew. Keys typed
+// meanwhile are dropped, but Ctrl-C leaves.
 void CursesTerminal::WaitForRoom() {
   while (!LargeEnough()) {
-    erase();
-    curs_set(0);
-    cursor_visibility_ = 0;
-    leaveok(stdscr, TRUE);
-    mvprintw(0, 0, "Please make the terminal at least %dx%d (it is now %dx%d).", kScreenColumns,
-             kScreenRows, COLS, LINES);
-    refresh();
-    for (;;) {
+    AskForRoom();
+    for (int key = kNoInput; key != kResized;) {
       CheckSignals();
-      wint_t ch;
-      int status = get_wch(&ch);
-      if (status == KEY_CODE_YES && ch == KEY_RESIZE) break;
-      if (status == OK && ch == 3) break_pending_ = true;
-      if (status == ERR && InputGone()) HangUp();
+      key = ReadInput();
+      if (key == kBreakKey || host_signals::BreakPending()) LeaveOnBreak();
     }
   }
   erase();
@@ -240,32 +244,82 @@ void CursesTerminal::WaitForRoom() {
   shown_valid_ = false;
 }
 
-void CursesTerminal::Repaint() {
-  clearok(curscr, TRUE);
-  shown_valid_ = false;
-  Draw(TheScreen(), true);
+void CursesTerminal::AskForRoom() {
+  erase();
+  curs_set(0);
+  cursor_visibility_ = 0;
+  leaveok(stdscr, TRUE);
+  mvprintw(0, 0, "Please make the terminal at least %dx%d (it is now %dx%d),", kScreenColumns,
+           kScreenRows, COLS, LINES);
+  mvprintw(1, 0, "or press Ctrl-C to leave without saving.");
+  refresh();
+}
+
+// Ctrl-C while the screen is too small ends the program as Ctrl-C does
+// everywhere: the console writes "^C" into its screen and ends with 255.
+void CursesTerminal::LeaveOnBreak() {
+  break_pending_ = true;
+  CheckBreak();
+  End(TheScreen(), 255, nullptr);  // not reached: the console has ended
+}
+
+// One look at the input, as long as ncurses' timeout lets it wait: a key,
+// kNoKey for input that makes none (yet), kNoInput or kResized.
+int CursesTerminal::ReadInput() {
+  int ch = getch();
+  if (ch == ERR) {
+    if (InputGone()) HangUp();
+    return kNoInput;
+  }
+  if (ch == KEY_RESIZE) {
+    clearok(curscr, TRUE);
+    shown_valid_ = false;
+    return kResized;
+  }
+  if (ch >= KEY_MIN) {
+    decoder_.Interrupt();
+    return PcKeyFromCurses(KEY_CODE_YES, static_cast<wint_t>(ch));
+  }
+  return decoder_.Take(static_cast<unsigned char>(ch));
+}
+
+bool CursesTerminal::TakeBreak() {
+  bool signalled = host_signals::TakeBreak();
+  bool typed = break_pending_ || signalled;
+  break_pending_ = false;
+  return typed;
 }
 
 int CursesTerminal::NextKey() {
   for (;;) {
-    if (break_pending_ || host_signals::TakeBreak()) {
-      break_pending_ = false;
-      return kBreakKey;
+    if (TakeBreak()) return kBreakKey;
+    if (!typeahead_.empty()) {
+      int key = typeahead_.front();
+      typeahead_.pop_front();
+      return key;
     }
     CheckSignals();
-    wint_t ch;
-    int status = get_wch(&ch);
-    if (status == ERR) {
-      if (InputGone()) HangUp();
-      continue;
-    }
-    if (status == KEY_CODE_YES && ch == KEY_RESIZE) {
-      Repaint();
-      continue;
-    }
-    int key = PcKeyFromCurses(status, ch);
-    if (key != kNoKey) return key;
+    int key = ReadInput();
+    if (key == kResized)
+      Draw(TheScreen(), true);
+    else if (key == kNoInput)
+      decoder_.Interrupt();  // the rest of a character would have come by now
+    else if (key != kNoKey)
+      return key;
   }
+}
+
+// Raw mode delivers Ctrl-C as a byte among the others: read what is there
+// without waiting, and keep the other keys for NextKey.
+bool CursesTerminal::BreakTyped() {
+  CheckSignals();
+  if (TakeBreak()) return true;
+  timeout(0);
+  int key;
+  while ((key = ReadInput()) != kNoInput && key != kBreakKey)
+    if ((key >= 0 || key == kRefusedKey) && typeahead_.size() < kTypeaheadKeys) typeahead_.push_back(key);
+  timeout(kWakeUpMs);
+  return key == kBreakKey;
 }
 
 void CursesTerminal::Sleep(unsigned milliseconds) {
@@ -308,7 +362,9 @@ void CursesTerminal::End(const ScreenModel& screen, int exit_code, const char* m
   if (TerminfoString("smcup") == nullptr) EmitTerminfo(TerminfoString("clear"));
   PrintFinalScreen(screen, utf8_, palette_);
   std::fflush(stdout);
-  if (message != nullptr) std::fprintf(stderr, "%s\n", message);
+  // The final screen shows the message; on the same terminal once is enough.
+  if (message != nullptr && !SameTerminal(STDOUT_FILENO, STDERR_FILENO))
+    std::fprintf(stderr, "%s\n", TextForTerminal(message, utf8_).c_str());
   std::exit(exit_code);
 }
 

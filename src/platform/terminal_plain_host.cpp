@@ -1,5 +1,5 @@
 // The terminal for scripts, pipes and logs: keys are the bytes of standard
-// input (UTF-8 when the locale says so), nothing is drawn while the program
+// input in the locale's character set, nothing is drawn while the program
 // runs, and the last screen is written out as plain lines when it ends.
 #include <errno.h>
 #include <poll.h>
@@ -13,7 +13,6 @@
 #include <string>
 
 #include "console.h"
-#include "cp437.h"
 #include "terminal_host.h"
 
 namespace {
@@ -23,6 +22,7 @@ class PlainTerminal final : public Terminal {
   void Open(const char* program_name);
   void Show(const ScreenModel&) override { CheckSignals(); }
   int NextKey() override;
+  // Only SIGINT: standard input holds the keys of later questions.
   bool BreakTyped() override { return host_signals::TakeBreak(); }
   uint32_t Milliseconds() override {
     using namespace std::chrono;
@@ -38,13 +38,11 @@ class PlainTerminal final : public Terminal {
  private:
   // The next byte of input, or -1 at its end.
   int NextByte();
-  int DecodeUtf8(int lead);
   void CheckSignals();
 
   std::string program_name_;
   bool utf8_ = false;
-  bool after_return_ = false;  // a line feed right after a return is the same line end
-  int pushed_back_ = -2;
+  KeyDecoder decoder_;
 };
 
 void PlainTerminal::Open(const char* program_name) {
@@ -54,11 +52,6 @@ void PlainTerminal::Open(const char* program_name) {
 }
 
 int PlainTerminal::NextByte() {
-  if (pushed_back_ != -2) {
-    int byte = pushed_back_;
-    pushed_back_ = -2;
-    return byte;
-  }
   for (;;) {
     unsigned char byte;
     ssize_t n = read(STDIN_FILENO, &byte, 1);
@@ -67,25 +60,6 @@ int PlainTerminal::NextByte() {
     if (host_signals::BreakPending()) return -3;  // answered by NextKey
     CheckSignals();
   }
-}
-
-// The code page 437 byte of a UTF-8 sequence; kNoKey for one it has none
-// for, or for a malformed sequence.
-int PlainTerminal::DecodeUtf8(int lead) {
-  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (more < 0 || lead >= 0xF8) return kNoKey;
-  char32_t c = static_cast<char32_t>(lead & (0x3F >> more));
-  for (int i = 0; i < more; ++i) {
-    int byte = NextByte();
-    if (byte < 0 || (byte & 0xC0) != 0x80) {
-      pushed_back_ = byte;
-      return kNoKey;
-    }
-    c = (c << 6) | static_cast<char32_t>(byte & 0x3F);
-  }
-  uint8_t cp437_byte;
-  if (!cp437::FromUnicode(c, cp437_byte) || cp437_byte < 0x20) return kNoKey;
-  return cp437_byte;
 }
 
 int PlainTerminal::NextKey() {
@@ -98,14 +72,7 @@ int PlainTerminal::NextKey() {
       std::string message = program_name_ + ": end of input";
       End(TheScreen(), 1, message.c_str());
     }
-    bool line_feed_after_return = after_return_ && byte == '\n';
-    after_return_ = byte == '\r';
-    if (line_feed_after_return) continue;
-    if (byte == '\r' || byte == '\n') return 13;
-    if (byte == 127) return 8;
-    if (byte == 3) return kBreakKey;
-    if (byte < 0x80 || !utf8_) return byte;
-    int key = DecodeUtf8(byte);
+    int key = decoder_.Take(static_cast<unsigned char>(byte));
     if (key != kNoKey) return key;
   }
 }
@@ -131,7 +98,7 @@ void PlainTerminal::End(const ScreenModel& screen, int exit_code, const char* me
   for (int row = 1; row <= LastRowToKeep(screen); ++row)
     std::printf("%s\n", RowAsText(screen, row, utf8_).c_str());
   std::fflush(stdout);
-  if (message != nullptr) std::fprintf(stderr, "%s\n", message);
+  if (message != nullptr) std::fprintf(stderr, "%s\n", TextForTerminal(message, utf8_).c_str());
   std::exit(exit_code);
 }
 

@@ -201,8 +201,9 @@ TEST_F(TerminalE2e, ATooSmallTerminalAsksForMoreRoomAndRepaints) {
   PtyScreen screen;
   StartMenu(screen);
   screen.Resize(70, 20);
-  EXPECT_TRUE(screen.WaitForText(1, 1, "Please make the terminal at least 80x25 (it is now 70x20).", kWait))
+  EXPECT_TRUE(screen.WaitForText(1, 1, "Please make the terminal at least 80x25 (it is now 70x20),", kWait))
       << screen.Text();
+  EXPECT_EQ(screen.Row(2), "or press Ctrl-C to leave without saving.");
   screen.Type("x");  // typed blind: dropped
   screen.Resize(100, 30);
   ASSERT_TRUE(screen.WaitForText(3, 16, "[X]", kWait)) << screen.Text();
@@ -210,6 +211,67 @@ TEST_F(TerminalE2e, ATooSmallTerminalAsksForMoreRoomAndRepaints) {
   EXPECT_EQ(screen.Row(3), "│ Tolvane v1.1 Configuration/Utility Program" + std::string(35, ' ') + "│");
   screen.Type("x");
   EXPECT_EQ(ExitCode(screen), 0);
+}
+
+TEST_F(TerminalE2e, CtrlCLeavesATooSmallTerminalAtOnce) {
+  for (const char* how : {"typed", "SIGINT"}) {
+    SCOPED_TRACE(how);
+    PtyScreen screen;
+    StartMenu(screen);
+    screen.Resize(60, 20);
+    ASSERT_TRUE(screen.WaitForTextAnywhere("or press Ctrl-C", kWait)) << screen.Text();
+    if (how[0] == 't')
+      screen.Type("\x03");
+    else
+      screen.Kill(SIGINT);
+    EXPECT_EQ(ExitCode(screen), 255);
+    EXPECT_NE(AfterAlternateScreen(screen.raw_output()).find("^C"), std::string::npos);
+    termios modes;
+    ASSERT_TRUE(screen.SlaveModes(modes));
+    EXPECT_TRUE(modes.c_lflag & ECHO);
+  }
+}
+
+// Characters typed in the terminal's own character set: what code page 437
+// cannot hold is refused with the alert, bytes that are no character of the
+// locale are dropped at once, and Ctrl-C after them still leaves.
+TEST_F(TerminalE2e, TypedCharactersInAnyLocale) {
+  {
+    PtyScreen screen;
+    StartMenu(screen);
+    screen.Type("c");
+    ASSERT_TRUE(screen.WaitForText(20, 7, "Enter Sysop's First Name:", kWait)) << screen.Text();
+    screen.Type("\xC3\x98" "de");  // "Øde"
+    ASSERT_TRUE(screen.WaitForText(46, 7, "de", kWait)) << screen.Text();
+    EXPECT_EQ(screen.bells(), 1);
+    screen.Type("\xC3\x03");  // a broken character, then Ctrl-C
+    EXPECT_EQ(ExitCode(screen), 255);
+  }
+  PtyScreen screen;
+  StartMenu(screen, {"LANG=C"});
+  screen.Type("\xC3\x98\x03");
+  EXPECT_EQ(ExitCode(screen), 255);
+}
+
+// A failure to erase a read-only player file: the message in light red
+// below the menu, once on the terminal, and exit code 1.
+TEST_F(TerminalE2e, AFailureIsShownBelowTheScreen) {
+  std::string file = door_ + "/TLSCORE.DAT";
+  ASSERT_EQ(close(open(file.c_str(), O_CREAT | O_WRONLY, 0444)), 0);
+  PtyScreen screen;
+  StartMenu(screen);
+  screen.Type("ry");
+  EXPECT_EQ(ExitCode(screen), 1);
+  std::string after = AfterAlternateScreen(screen.raw_output());
+  size_t at = after.find("Cannot erase C:\\");
+  ASSERT_NE(at, std::string::npos) << after;
+  EXPECT_EQ(after.find("Cannot erase", at + 1), std::string::npos) << "shown once";
+  EXPECT_NE(after.find("TLSCORE.DAT: access denied."), std::string::npos) << after;
+  int row = 1;
+  while (row <= 25 && screen.Row(row).rfind("Cannot erase", 0) != 0) ++row;
+  ASSERT_LE(row, 25) << screen.Text();
+  EXPECT_NE(screen.Row(row - 2).find("Are you sure [y/N]"), std::string::npos) << screen.Text();
+  EXPECT_EQ(screen.Cell(1, row).fg, 9);
 }
 
 // TL-UTILS with pipes for its standard streams.
@@ -276,6 +338,18 @@ TEST_F(TerminalE2e, WithoutATerminalKeysComeFromInputAndTheScreenIsPrinted) {
   EXPECT_EQ(ended.err, "tl-utils: end of input\n");
 }
 
+TEST_F(TerminalE2e, WithoutATerminalAFailureIsPrintedOnBothOutputs) {
+  std::string file = door_ + "/TOLVANE.USR";
+  ASSERT_EQ(close(open(file.c_str(), O_CREAT | O_WRONLY, 0444)), 0);
+  Piped failed = RunPiped(door_, {}, "ry");
+  EXPECT_EQ(failed.exit_code, 1);
+  ASSERT_EQ(failed.err.rfind("Cannot erase C:\\", 0), 0u) << failed.err;
+  EXPECT_NE(failed.err.find("TOLVANE.USR: access denied.\n"), std::string::npos) << failed.err;
+  std::string message = failed.err.substr(0, failed.err.size() - 1);
+  EXPECT_NE(failed.out.find("Are you sure [y/N]\n\n" + message.substr(0, 40)), std::string::npos)
+      << failed.out;
+}
+
 TEST_F(TerminalE2e, CommandLine) {
   struct Case {
     std::vector<std::string> args;
@@ -290,6 +364,42 @@ TEST_F(TerminalE2e, CommandLine) {
     EXPECT_EQ(run.exit_code, c.exit_code) << c.args[0];
     EXPECT_EQ(run.out.substr(0, c.out_start.size()), c.out_start) << c.args[0];
     EXPECT_EQ(run.err, c.err) << c.args[0];
+  }
+}
+
+// Exit status and error output of TL-UTILS with its standard output on
+// /dev/full, or closed when out is null.
+Piped RunWithOutput(const std::string& arg, const char* out) {
+  int err[2];
+  if (pipe(err) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(err[1], 2);
+    close(err[0]);
+    close(err[1]);
+    close(1);
+    if (out != nullptr && open(out, O_WRONLY) != 1) _exit(127);
+    execl(TL_UTILS_PATH, TL_UTILS_PATH, arg.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(err[1]);
+  Piped result;
+  char buffer[512];
+  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) result.err.append(buffer, n);
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+TEST_F(TerminalE2e, HelpAndVersionOnAnOutputThatTakesNothingFail) {
+  for (const char* arg : {"--help", "--version"}) {
+    for (const char* out : {"/dev/full", static_cast<const char*>(nullptr)}) {
+      Piped run = RunWithOutput(arg, out);
+      EXPECT_EQ(run.exit_code, 1) << arg << (out ? out : " closed");
+      EXPECT_EQ(run.err.rfind("tl-utils: cannot write to standard output: ", 0), 0u) << run.err;
+    }
   }
 }
 
