@@ -1,8 +1,12 @@
 // The layout conversion: read the settings, make CATEGORY, copy every
-// first-release file into it, and only when all copies are whole erase the
-// originals and write the four-line TOLVANE.CFG.
+// first-release file into it and check each copy, and only when all copies
+// are whole write the four-line TOLVANE.CFG and then erase the originals
+// that were copied. The door runs at every moment: from the old layout until
+// TOLVANE.CFG names CATEGORY, and from CATEGORY after that; a run stopped
+// while erasing is finished by the next.
 #include "convert/convert_layout.h"
 
+#include "formats/category_directory.h"
 #include "formats/category_files.h"
 #include "formats/config_files.h"
 #include "platform/console.h"
@@ -16,6 +20,13 @@ constexpr int kFirstCategory = 1, kLastCategory = 60;
 const char* const kCatalogueFiles[2] = {"TOLVANE.CAT", "TOLVANE.SIZ"};
 const char* const kSettingsName = "TOLVANE.CFG";
 
+// The first-release originals in the order they are copied: the catalogue,
+// the word total, then CATEGORY.001 to CATEGORY.060.
+ShortString<12> OriginalName(int index) {
+  if (index < 2) return kCatalogueFiles[index];
+  return FirstReleaseCategoryName(static_cast<int16_t>(index - 1));
+}
+
 GameSettings Settings;
 ShortString<80> SourceDirectory;
 ShortString<80> TargetDirectory;
@@ -27,6 +38,10 @@ struct CopyFailure {
 };
 CopyFailure Failures[2 + 60];
 int FailureCount = 0;
+// The originals copied and checked in this run: the only ones ever erased.
+ShortString<12> Moved[2 + 60];
+int MovedCount = 0;
+constexpr int kMeterRow = 13;
 // So many failures are named one by one; the rest are counted, so that the
 // list never pushes the top of the screen away.
 constexpr int kFailuresNamed = 8;
@@ -66,14 +81,6 @@ void WritePath(const ShortString<80>& path) {
 void ShowLine(const char* text) {
   WriteText(text);
   WriteLineEnd();
-}
-
-bool SizeOf(const char* name, uint32_t& size) {
-  dos::Handle handle = -1;
-  if (dos::Open(name, dos::Access::kRead, handle) != dos::kOk) return false;
-  bool known = dos::FileSize(handle, size) == dos::kOk;
-  dos::Close(handle);
-  return known;
 }
 
 // How a file already in CATEGORY stands to the one about to be copied there.
@@ -121,6 +128,30 @@ const char* CopyProblem(CopyResult result) {
   }
 }
 
+// Row 13 names the file being copied and how far its copy has come, while
+// it lasts; the row is blank again when the copying is over.
+void ShowMeterFor(const char* name) {
+  int column = WhereX(), row = WhereY();
+  GotoXY(1, kMeterRow);
+  SetTextColor(15);
+  WriteText("  ");
+  WriteText(name);
+  WriteText("  ");
+  CopyMeterColumn = WhereX();
+  CopyMeterRow = kMeterRow;
+  WriteText("0% ");
+  GotoXY(column, row);
+  ShowProgress();
+}
+
+void BlankMeter() {
+  int column = WhereX(), row = WhereY();
+  GotoXY(1, kMeterRow);
+  for (int i = 0; i < kScreenColumns; ++i) WriteChar(' ');
+  GotoXY(column, row);
+  CopyMeterRow = 0;
+}
+
 // Copies one first-release file into the category directory and checks the
 // copy. A copy left by an earlier run counts when it holds the same bytes,
 // and is made again when it holds only their beginning; any other file of
@@ -132,18 +163,19 @@ bool MoveCopy(const char* name) {
   if (FileExists(target)) {
     Match match = CompareWithSource(source.CStr(), target.CStr());
     if (match == Match::kSame) return true;
+    CheckBreak();
     if (match == Match::kDifferent) {
       Failures[FailureCount++] = {name, ": CATEGORY holds a different file of that name."};
       return false;
     }
   }
+  ShowMeterFor(name);
   CopyResult result = CopyFile(source, target);
-  uint32_t source_size = 0, target_size = 0;
-  if (result == CopyDone && (!SizeOf(source.CStr(), source_size) ||
-                             !SizeOf(target.CStr(), target_size) || source_size != target_size))
+  // The copy is read back: only a copy known to hold the same bytes lets
+  // its original be erased.
+  if (result == CopyDone && CompareWithSource(source.CStr(), target.CStr()) != Match::kSame)
     result = CopyShortWrite;
   if (result == CopyDone) return true;
-  if (result == CopyShortWrite) dos::Erase(target.CStr());
   Failures[FailureCount++] = {name, CopyProblem(result)};
   return false;
 }
@@ -183,18 +215,6 @@ bool ReadSettings(int& exit_code) {
     ShowLine("Nothing was changed.");
     return false;
   }
-  if (!Settings.CategoryDirectory.Empty()) {
-    SetTextColor(11);
-    WriteChar(kSquare);
-    SetTextColor(15);
-    ShowLine(" TOLVANE.CFG already names the category directory:");
-    WriteText("  ");
-    WriteText(Settings.CategoryDirectory);
-    WriteLineEnd();
-    ShowLine("  This installation is at release 1.1; nothing was changed.");
-    exit_code = 0;
-    return false;
-  }
   return true;
 }
 
@@ -205,10 +225,11 @@ bool ReadDirectories() {
   if (dos::GetCurrentDirectory(current) != dos::kOk) FailAndHalt("Cannot read the current directory.");
   ShortString<255> target = current;
   JoinPath(target, "CATEGORY");
-  if (target.length > ShortString<80>::kMax) {
-    ShowProblem("The door's path is too long: its CATEGORY directory would pass the");
-    ShowLine("80 characters that TOLVANE.CFG holds. Nothing was changed; TOLVANE_DRIVES");
-    ShowLine("can give the door a shorter path (see tl-convert --help).");
+  DirectoryCheck check = CheckCategoryDirectory(target);
+  if (!check.ok()) {
+    if (WhereX() != 1) WriteLineEnd();
+    WriteLineEnd();
+    ShowDirectoryProblem(check, "Nothing was changed.");
     return false;
   }
   SourceDirectory = current;
@@ -219,15 +240,40 @@ bool ReadDirectories() {
 // TOLVANE.CFG is rewritten last, after the originals are gone; a file that
 // cannot be written must stop the run before anything is changed.
 bool SettingsWritable() {
-  dos::Handle probe = -1;
-  int error = dos::Open(kSettingsName, dos::Access::kReadWrite, probe);
-  if (error == dos::kOk) {
-    dos::Close(probe);
-    return true;
-  }
-  ShowProblem("TOLVANE.CFG cannot be written: ", dos::ErrorText(error), ".");
+  WholeFile probe;
+  BeginWholeFile(probe, kSettingsName);
+  DiscardWholeFile(probe);
+  if (probe.error == dos::kOk) return true;
+  ShowProblem("TOLVANE.CFG cannot be written: ", dos::ErrorText(probe.error), ".");
   ShowLine("Nothing was changed.");
   return false;
+}
+
+// CATEGORY must be a place of its own: were it the door's directory under
+// another name, or did it hold an original itself, each "copy" would be its
+// original and erasing would lose it.
+bool TargetIsElsewhere() {
+  bool same = false;
+  int error = dos::SameFile(SourceDirectory.CStr(), TargetDirectory.CStr(), same);
+  if (error == dos::kOk && same) {
+    ShowProblem(TargetDirectory.CStr(), " is the door's own directory under another name.");
+    ShowLine("Nothing was changed.");
+    return false;
+  }
+  if (error != dos::kOk) FailOnFile("Cannot look at", TargetDirectory.CStr(), error);
+  for (int i = 0; i < 2 + kLastCategory; ++i) {
+    ShortString<12> name = OriginalName(i);
+    ShortString<255> copy = TargetDirectory;
+    JoinPath(copy, name.CStr());
+    if (!FileExists(name) || !FileExists(copy)) continue;
+    error = dos::SameFile(name.CStr(), copy.CStr(), same);
+    if (error != dos::kOk) FailOnFile("Cannot look at", copy.CStr(), error);
+    if (!same) continue;
+    ShowProblem(copy.CStr(), " is the original ", name.CStr());
+    ShowLine("itself, not a copy. Nothing was changed.");
+    return false;
+  }
+  return true;
 }
 
 bool MakeCategoryDirectory() {
@@ -242,29 +288,42 @@ bool MakeCategoryDirectory() {
   return false;
 }
 
+// Copies one original that is there and notes it for erasing; false when it
+// is not there or its copy failed. Ctrl-C stops the run between two files.
+bool CopyOriginal(const char* name) {
+  CheckBreak();
+  if (!FileExists(name)) return false;
+  bool moved = MoveCopy(name);
+  CheckBreak();
+  if (moved) Moved[MovedCount++] = name;
+  return moved;
+}
+
 void CopyEverything() {
   WriteLineEnd();
   WriteLineEnd();
   SetTextColor(11);
   ShowLine("Copying Files. . .");
+  ShowProgress();
   for (const char* name : kCatalogueFiles) {
-    if (!FileExists(name) || !MoveCopy(name)) continue;
+    if (!CopyOriginal(name)) continue;
     WriteLineEnd();
     Status(9, " Copying ");
     WriteText(name);
     ShowLine(". . .");
+    ShowProgress();
   }
   WriteLineEnd();
   Status(9, " Copying Categories --->  ");
   WriteLineEnd();
   for (int16_t n = kFirstCategory; n <= kLastCategory; ++n) {
-    ShortString<12> name = FirstReleaseCategoryName(n);
-    if (!FileExists(name)) continue;
-    if (!MoveCopy(name.CStr())) continue;
+    if (!CopyOriginal(FirstReleaseCategoryName(n).CStr())) continue;
     GotoXY(29, 11);
     WriteNumber(n);
     WriteLineEnd();
+    ShowProgress();
   }
+  BlankMeter();
 }
 
 void ReportFailures() {
@@ -283,14 +342,86 @@ void ReportFailures() {
   ShowLine("Nothing was erased and TOLVANE.CFG is unchanged: the door runs as before.");
 }
 
-void EraseOriginals() {
-  for (int16_t n = kFirstCategory; n <= kLastCategory; ++n) {
-    ShortString<12> name = FirstReleaseCategoryName(n);
-    if (FileExists(name)) EraseOrFail(name.CStr());
+// Every original about to be erased can be: a read-only one would stop the
+// erasing halfway, so it stops the run before anything is erased.
+bool AllErasable() {
+  for (int i = 0; i < MovedCount; ++i) {
+    uint8_t attributes = 0;
+    int error = dos::GetAttributes(Moved[i].CStr(), attributes);
+    if (error == dos::kOk && (attributes & dos::kReadOnly) != 0) error = dos::kAccessDenied;
+    if (error == dos::kOk) continue;
+    ShowProblem("Cannot erase ", Moved[i].CStr(), ": ");
+    WriteText(dos::ErrorText(error));
+    ShowLine(". Nothing was erased and TOLVANE.CFG is unchanged.");
+    return false;
   }
-  for (int i = 1; i >= 0; --i)
-    if (FileExists(kCatalogueFiles[i])) EraseOrFail(kCatalogueFiles[i]);
+  return true;
 }
+
+// Erases the originals copied in this run, by the list made while copying,
+// categories first, the word total and the catalogue last.
+void EraseMoved() {
+  for (int i = MovedCount - 1; i >= 0; --i) EraseOrFail(Moved[i].CStr());
+  int error = dos::CommitDirectory("");
+  if (error != dos::kOk) FailOnFile("Cannot make sure of", SourceDirectory.CStr(), error);
+}
+
+// TOLVANE.CFG names the category directory, so the door runs from there;
+// originals still beside the door were left by a run stopped while it
+// erased. Those whose identical copy is in the category directory are
+// erased now; any other stays, and is named.
+int FinishEarlierRun() {
+  TargetDirectory = Settings.CategoryDirectory;
+  dos::Path current;
+  if (dos::GetCurrentDirectory(current) != dos::kOk) FailAndHalt("Cannot read the current directory.");
+  SourceDirectory = current;
+  MovedCount = 0;
+  FailureCount = 0;
+  for (int i = 0; i < 2 + kLastCategory; ++i) {
+    ShortString<12> name = OriginalName(i);
+    if (!FileExists(name)) continue;
+    ShortString<255> copy = TargetDirectory;
+    JoinPath(copy, name.CStr());
+    bool same = false;
+    if (FileExists(copy) && dos::SameFile(name.CStr(), copy.CStr(), same) == dos::kOk && !same &&
+        CompareWithSource(name.CStr(), copy.CStr()) == Match::kSame)
+      Moved[MovedCount++] = name;
+    else
+      Failures[FailureCount++] = {name, ": it has no identical copy in the category directory."};
+  }
+  SetTextColor(11);
+  WriteChar(kSquare);
+  SetTextColor(15);
+  ShowLine(" TOLVANE.CFG already names the category directory:");
+  WriteText("  ");
+  WritePath(Settings.CategoryDirectory);
+  WriteLineEnd();
+  if (MovedCount == 0 && FailureCount == 0) {
+    ShowLine("  This installation is at release 1.1; nothing was changed.");
+    return 0;
+  }
+  if (MovedCount > 0 && !AllErasable()) return 1;
+  EraseMoved();
+  if (MovedCount > 0) {
+    WriteText("  An earlier conversion was cut short: ");
+    WriteNumber(MovedCount);
+    ShowLine(" originals with copies there are now erased.");
+  }
+  if (FailureCount == 0) return 0;
+  ShowProblem("These stay beside the door:");
+  for (int i = 0; i < FailureCount && i < kFailuresNamed; ++i) {
+    WriteText(Failures[i].name);
+    ShowLine(Failures[i].reason);
+  }
+  if (FailureCount > kFailuresNamed) {
+    WriteText("and ");
+    WriteNumber(FailureCount - kFailuresNamed);
+    ShowLine(" more files.");
+  }
+  return 1;
+}
+
+int ConvertHeldDoor();
 
 }  // namespace
 
@@ -300,8 +431,23 @@ int ConvertLayout() {
     ReportMissingSettings();
     return 0;
   }
+  dos::Handle lock = -1;
+  if (!LockDoor("", lock)) {
+    ShowProblem("Another tool is at work in this door. Nothing was changed; try again later.");
+    return 1;
+  }
+  int exit_code = ConvertHeldDoor();
+  UnlockDoor(lock);
+  return exit_code;
+}
+
+namespace {
+
+// The conversion while no other tool works in the door.
+int ConvertHeldDoor() {
   int exit_code = 0;
   if (!ReadSettings(exit_code)) return exit_code;
+  if (!Settings.CategoryDirectory.Empty()) return FinishEarlierRun();
   Status(9, " Converting Configuration of v1.0 to v1.1. . .");
   if (!ReadDirectories() || !SettingsWritable()) return 1;
   WriteLineEnd();
@@ -309,16 +455,23 @@ int ConvertLayout() {
   Status(11, " Creating ");
   WritePath(TargetDirectory);
   WriteText(". . .");
-  if (!MakeCategoryDirectory()) return 1;
+  if (!MakeCategoryDirectory() || !TargetIsElsewhere()) return 1;
 
   FailureCount = 0;
+  MovedCount = 0;
   CopyEverything();
   if (FailureCount > 0) {
     ReportFailures();
     return 1;
   }
-  EraseOriginals();
+  if (!AllErasable()) return 1;
+  CheckBreak();
+  // From here on the run finishes: the door is pointed at the checked
+  // copies first, and only then are the originals erased.
   Settings.CategoryDirectory = TargetDirectory;
   WriteSettingsFile(Settings);
+  EraseMoved();
   return 0;
 }
+
+}  // namespace

@@ -52,21 +52,85 @@ CatalogueRecord ReadCatalogueRecord(int16_t number) {
   return record;
 }
 
-void AppendCatalogueRecord(const CatalogueRecord& record) {
+namespace {
+
+// The catalogue opened for an addition, and how it stood before.
+struct OpenCatalogue {
   dos::Handle handle = -1;
-  int error = FileExists(kCatalogue) ? dos::Open(kCatalogue, dos::Access::kReadWrite, handle)
-                                     : dos::Create(kCatalogue, handle);
-  if (error != dos::kOk) FailOnFile("Cannot write", kCatalogue, error);
-  uint32_t records = SizeOrFail(handle, kCatalogue) / kCatalogueRecordSize;
+  bool created = false;  // there was none: taking the addition back erases it
+  uint32_t size = 0;     // its length before the addition
+};
+
+// Appends the record and puts it on the disk; the catalogue stays open so
+// that the addition can be taken back. A catalogue believed missing is
+// created only if it is still missing, never emptied. The DOS error code.
+int AppendRecord(const CatalogueRecord& record, OpenCatalogue& catalogue) {
+  catalogue.created = !FileExists(kCatalogue);
+  int error = catalogue.created ? dos::CreateNew(kCatalogue, catalogue.handle)
+                                : dos::Open(kCatalogue, dos::Access::kReadWrite, catalogue.handle);
+  if (error != dos::kOk) return error;
+  error = dos::FileSize(catalogue.handle, catalogue.size);
   uint8_t bytes[kCatalogueRecordSize] = {};
   bytes[0] = record.length;
   for (int i = 0; i < record.length; ++i) bytes[1 + i] = static_cast<uint8_t>(record.text[i]);
   uint16_t moved = 0;
-  error = dos::Seek(handle, records * kCatalogueRecordSize);
-  if (error == dos::kOk) error = dos::Write(handle, bytes, kCatalogueRecordSize, moved);
-  if (error == dos::kOk && moved != kCatalogueRecordSize) error = dos::kDiskFull;
-  if (error != dos::kOk) FailOnFile("Cannot write", kCatalogue, error);
-  CloseOrFail(handle, kCatalogue);
+  uint32_t at = catalogue.size / kCatalogueRecordSize * kCatalogueRecordSize;
+  if (error == dos::kOk) error = dos::Seek(catalogue.handle, at);
+  if (error == dos::kOk) error = dos::Write(catalogue.handle, bytes, kCatalogueRecordSize, moved);
+  if (error == dos::kOk && moved != kCatalogueRecordSize) error = dos::LastError();
+  if (error == dos::kOk) error = dos::Commit(catalogue.handle);
+  return error;
+}
+
+// Takes the addition back: the catalogue as long as it was, or gone again.
+void TakeBack(OpenCatalogue& catalogue) {
+  if (catalogue.handle < 0) return;
+  uint16_t moved = 0;
+  if (!catalogue.created && dos::Seek(catalogue.handle, catalogue.size) == dos::kOk &&
+      dos::Write(catalogue.handle, nullptr, 0, moved) == dos::kOk)
+    dos::Commit(catalogue.handle);
+  dos::Close(catalogue.handle);
+  catalogue.handle = -1;
+  if (catalogue.created) dos::Erase(kCatalogue);
+}
+
+}  // namespace
+
+void AppendCatalogueRecord(const CatalogueRecord& record) {
+  OpenCatalogue catalogue;
+  int error = AppendRecord(record, catalogue);
+  if (error != dos::kOk) {
+    TakeBack(catalogue);
+    FailOnFile("Cannot write", kCatalogue, error);
+  }
+  CloseOrFail(catalogue.handle, kCatalogue);
+}
+
+void AddCatalogueEntry(const CatalogueRecord& record, int16_t total) {
+  WholeFile word_total;
+  BeginWholeFile(word_total, kWordTotal);
+  WriteNumberLine(word_total, total);
+  CommitWholeFile(word_total);
+  if (word_total.error != dos::kOk) {
+    DiscardWholeFile(word_total);
+    FailOnFile("Cannot write", kWordTotal, word_total.error);
+  }
+  OpenCatalogue catalogue;
+  int error = AppendRecord(record, catalogue);
+  const char* failed = kCatalogue;
+  if (error == dos::kOk) {
+    ReplaceWholeFile(word_total);
+    error = word_total.error;
+    failed = kWordTotal;
+  }
+  if (error != dos::kOk) {
+    TakeBack(catalogue);
+    DiscardWholeFile(word_total);
+    FailOnFile("Cannot write", failed, error);
+  }
+  error = dos::Close(catalogue.handle);
+  if (error == dos::kOk) error = dos::CommitDirectory("");
+  if (error != dos::kOk) FailOnFile("Cannot make sure of", kCatalogue, error);
 }
 
 WordTotalStatus ReadWordTotalChecked() {

@@ -21,6 +21,11 @@ CatalogueRecord ReadCatalogueRecord(int16_t number);
 // Writes the record behind the last whole record, creating the catalogue
 // when it is missing.
 void AppendCatalogueRecord(const CatalogueRecord& record);
+// One addition, whole: the record is appended and the word total becomes
+// `total`, both or neither. Should the total fail after the record was
+// written, the catalogue is cut back to its earlier length. A failure ends
+// the program with a message naming the file.
+void AddCatalogueEntry(const CatalogueRecord& record, int16_t total);
 
 // What TOLVANE.SIZ holds: a missing or empty file is a total of 0.
 struct WordTotalStatus {

@@ -39,6 +39,11 @@ struct SettingsStatus {
 
 void WriteControlFile(const ControlLines& lines);
 void WriteSettingsFile(const GameSettings& settings);
+// Writes TOLVANE.CTL and TOLVANE.CFG together: both are replaced or
+// neither. Should TOLVANE.CFG fail after TOLVANE.CTL was replaced, the old
+// TOLVANE.CTL is put back. A failure ends the program with a message naming
+// the file and the reason.
+void SaveConfiguration(const ControlLines& lines, const GameSettings& settings);
 
 // Both readers replace the fields they read only when the whole read
 // succeeded; on a failure the settings stay as they were.

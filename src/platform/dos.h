@@ -107,6 +107,10 @@ int NameIsUnique(const char* name);
 int LockDirectory(const char* name, Handle& lock);
 int Unlock(Handle lock);
 
+// The host folder that the current directory stands for, for messages that
+// tell the sysop how to map a drive onto it ("/srv/bbs/door").
+void CurrentHostFolder(Path& folder);
+
 // A short text for an error code, for messages: "access denied".
 const char* ErrorText(int code);
 // The words for kAmbiguousName and kHostError, which only the host knows.

@@ -62,7 +62,28 @@ int NamePartLength(const char* s) {
   return n;
 }
 
+bool IsDosNameCharacter(char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  for (const char* p = "!#$%&'()-@^_`{}~"; *p != 0; ++p)
+    if (*p == c) return true;
+  return false;
+}
+
 }  // namespace
+
+bool IsDosName(const char* text, int length) {
+  int dot = -1;
+  for (int i = 0; i < length; ++i) {
+    if (text[i] == '.' && dot < 0) {
+      dot = i;
+    } else if (!IsDosNameCharacter(text[i])) {
+      return false;
+    }
+  }
+  int name = dot < 0 ? length : dot;
+  int extension = dot < 0 ? 0 : length - dot - 1;
+  return name >= 1 && name <= 8 && extension <= 3 && (dot < 0 || extension >= 1);
+}
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 

@@ -45,6 +45,12 @@ void SplitFullName(const Path& full, Path& dir, Path& last);
 // part. "*.*" matches every name; "*" only names without an extension.
 bool MatchesPattern(const char* pattern, const char* name);
 
+// True when the text is a name every DOS program can open: one to eight
+// characters, then a dot and one to three more or nothing, each a letter,
+// a digit or one of ! # $ % & ' ( ) - @ ^ _ ` { } ~. No blanks, no lower
+// case, nothing a DOS emulator might spell differently.
+bool IsDosName(const char* text, int length);
+
 }  // namespace dos
 
 #endif  // TOLVANE_PLATFORM_DOS_NAMES_H_

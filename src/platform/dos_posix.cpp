@@ -474,6 +474,13 @@ void CloseAllHandles() {
 
 const char* HostErrorText(int) { return host_error_text.c_str(); }
 
+void CurrentHostFolder(Path& folder) {
+  int drive = current.drive - 'A';
+  std::string path = roots[drive];
+  for (const std::string& part : current_host[drive]) path = Join(path, part);
+  folder = ForMessage(path).c_str();
+}
+
 int LastError() { return last_error; }
 
 int FindFirst(const char* name, uint8_t attribute_mask) {

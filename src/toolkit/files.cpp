@@ -1,25 +1,72 @@
-// File services: existence test, block copy, whole-file rewriting.
+// File services: existence test, block copy, whole-file rewriting and the
+// door's lock.
 #include "toolkit/files.h"
 
 #include "platform/console.h"
 
+int CopyMeterColumn = 0;
+int CopyMeterRow = 0;
+
 bool FileExists(const FileName& name) {
-  return dos::FindFirst(name.CStr(), dos::kAnyEntry) == dos::kOk;
+  int code = dos::FindFirst(name.CStr(), dos::kAnyEntry);
+  if (code == dos::kOk) return true;
+  if (dos::MeansAbsent(code)) return false;
+  FailOnFile("Cannot look for", name.CStr(), code);
 }
 
 namespace {
 
+// The directory part of a name: "C:\DOOR" of "C:\DOOR\X", "C:\" of "C:\X",
+// "" (the current directory) of a bare name.
+dos::Path DirectoryOf(const char* name) {
+  dos::Path path(name);
+  int slash = path.length - 1;
+  while (slash >= 0 && path.text[slash] != '\\') --slash;
+  if (slash < 0) {
+    path.Assign(name, path.length >= 2 && path.text[1] == ':' ? 2 : 0);
+  } else {
+    path.Assign(name, slash == 2 && path.text[1] == ':' ? 3 : slash);
+  }
+  return path;
+}
+
+// Shows how far the copy has come, where the caller asked for it.
+void ShowCopyMeter(uint32_t done, uint32_t size) {
+  if (CopyMeterRow == 0) return;
+  int column = WhereX(), row = WhereY();
+  GotoXY(CopyMeterColumn, CopyMeterRow);
+  WriteNumber(size == 0 ? 100 : static_cast<long>(static_cast<uint64_t>(done) * 100 / size));
+  WriteText("% ");
+  GotoXY(column, row);
+}
+
 // Moves the whole of source to target in blocks; false when a block came
-// through short or the system reported an error on the way.
+// through short, the system reported an error on the way, or Ctrl-C was
+// typed (it is looked for whenever the screen is brought up to date).
 bool CopyBlocks(dos::Handle source, dos::Handle target) {
   static uint8_t buffer[CopyBlockSize];
+  uint32_t size = 0, done = 0;
+  if (dos::FileSize(source, size) != dos::kOk) return false;
   for (;;) {
     uint16_t read = 0, written = 0;
     if (dos::Read(source, buffer, CopyBlockSize, read) != dos::kOk) return false;
     if (read == 0) return true;
     if (dos::Write(target, buffer, read, written) != dos::kOk) return false;
     if (written != read) return false;
+    done += read;
+    if (ProgressDue()) {
+      ShowCopyMeter(done, size);
+      ShowProgress();
+      if (BreakRequested()) return false;
+    }
   }
+}
+
+// Whether target is source under another name; a missing target is not.
+int SameFileAs(const FileName& source, const FileName& target, bool& same) {
+  same = false;
+  int code = dos::SameFile(source.CStr(), target.CStr(), same);
+  return dos::MeansAbsent(code) ? dos::kOk : code;
 }
 
 }  // namespace
@@ -28,16 +75,31 @@ CopyResult CopyFile(const FileName& source, const FileName& target) {
   if (source == target) return CopySameName;
   dos::Handle in = -1, out = -1;
   if (dos::Open(source.CStr(), dos::Access::kReadWrite, in) != dos::kOk) return CopyNoSource;
-  if (dos::Create(target.CStr(), out) != dos::kOk) {
+  bool same = false;
+  if (SameFileAs(source, target, same) != dos::kOk || same) {
+    dos::Close(in);
+    return same ? CopySameName : CopyNoTarget;
+  }
+  dos::Path temporary;
+  if (dos::CreateTemporary(DirectoryOf(target.CStr()).CStr(), temporary, out) != dos::kOk) {
     dos::Close(in);
     return CopyNoTarget;
   }
-  bool whole = CopyBlocks(in, out);
+  bool whole = CopyBlocks(in, out) && dos::Commit(out) == dos::kOk;
   // An error on closing can lose the last blocks written: the copy is then
   // as incomplete as after a short write.
   if (dos::Close(in) != dos::kOk) whole = false;
   if (dos::Close(out) != dos::kOk) whole = false;
-  return whole ? CopyDone : CopyShortWrite;
+  int error = dos::kOk;
+  if (whole) error = dos::ReplaceFile(temporary.CStr(), target.CStr());
+  if (!whole || error != dos::kOk) {
+    dos::Erase(temporary.CStr());
+    CheckBreak();
+    return whole ? CopyNoTarget : CopyShortWrite;
+  }
+  // In place, but not known to be on the disk: as good as not copied.
+  if (dos::CommitDirectory(DirectoryOf(target.CStr()).CStr()) != dos::kOk) return CopyShortWrite;
+  return CopyDone;
 }
 
 void FailOnFile(const char* action, const char* name, int dos_error) {
@@ -58,44 +120,68 @@ void FailOnFile(const char* action, const char* name, int dos_error) {
 
 void BeginWholeFile(WholeFile& file, const char* name) {
   file.name = name;
-  file.temporary = name;
-  int dot = -1;
-  for (int i = 0; i < file.temporary.length; ++i)
-    if (file.temporary.text[i] == '.') dot = i;
-  if (dot >= 0 && file.temporary.length - dot == 4)
-    file.temporary.Assign(file.temporary.text, file.temporary.length - 1);
-  else if (dot < 0)
-    file.temporary.Append(".$$");
-  file.temporary.Append("$");
-
-  // A file of that name that may not be written refuses before anything is
-  // done, as creating it over the old one would.
-  dos::Handle probe = -1;
+  file.handle = -1;
+  file.error = dos::kOk;
+  // A file of that name that may not be replaced refuses before anything is
+  // done: a directory, a pipe or a device, or a read-only file.
   if (FileExists(file.name)) {
-    int error = dos::Open(name, dos::Access::kReadWrite, probe);
-    if (error != dos::kOk) FailOnFile("Cannot write", name, error);
-    dos::Close(probe);
+    dos::Handle probe = -1;
+    uint8_t attributes = 0;
+    file.error = dos::Open(name, dos::Access::kRead, probe);
+    if (file.error == dos::kOk) dos::Close(probe);
+    if (file.error == dos::kOk) file.error = dos::GetAttributes(name, attributes);
+    if (file.error == dos::kOk && (attributes & dos::kReadOnly) != 0) file.error = dos::kAccessDenied;
+    if (file.error != dos::kOk) return;
   }
-  int error = dos::Create(file.temporary.CStr(), file.handle);
-  if (error != dos::kOk) FailOnFile("Cannot create", file.temporary.CStr(), error);
+  file.error = dos::CreateTemporary(DirectoryOf(name).CStr(), file.temporary, file.handle);
 }
 
 void WriteWholeFile(WholeFile& file, const char* bytes, int count) {
+  if (file.error != dos::kOk) return;
   uint16_t moved = 0;
-  int error = dos::Write(file.handle, bytes, static_cast<uint16_t>(count), moved);
-  if (error == dos::kOk && moved != count) error = dos::kDiskFull;
-  if (error != dos::kOk) {
-    dos::Close(file.handle);
-    dos::Erase(file.temporary.CStr());
-    FailOnFile("Cannot write", file.name.CStr(), error);
-  }
+  file.error = dos::Write(file.handle, bytes, static_cast<uint16_t>(count), moved);
+  if (file.error == dos::kOk && moved != count) file.error = dos::LastError();
+}
+
+void CommitWholeFile(WholeFile& file) {
+  if (file.handle < 0) return;
+  if (file.error == dos::kOk) file.error = dos::Commit(file.handle);
+  int error = dos::Close(file.handle);
+  file.handle = -1;
+  if (file.error == dos::kOk) file.error = error;
+}
+
+void ReplaceWholeFile(WholeFile& file) {
+  if (file.error != dos::kOk) return;
+  file.error = dos::ReplaceFile(file.temporary.CStr(), file.name.CStr());
+  if (file.error == dos::kOk) file.temporary.Clear();
+}
+
+void DiscardWholeFile(WholeFile& file) {
+  if (file.handle >= 0) dos::Close(file.handle);
+  file.handle = -1;
+  if (!file.temporary.Empty()) dos::Erase(file.temporary.CStr());
+  file.temporary.Clear();
 }
 
 void FinishWholeFile(WholeFile& file) {
-  int error = dos::Close(file.handle);
-  if (error == dos::kOk) error = dos::ReplaceFile(file.temporary.CStr(), file.name.CStr());
-  if (error != dos::kOk) {
-    dos::Erase(file.temporary.CStr());
-    FailOnFile("Cannot write", file.name.CStr(), error);
+  CommitWholeFile(file);
+  ReplaceWholeFile(file);
+  if (file.error == dos::kOk) file.error = dos::CommitDirectory(DirectoryOf(file.name.CStr()).CStr());
+  if (file.error == dos::kOk) return;
+  DiscardWholeFile(file);
+  FailOnFile("Cannot write", file.name.CStr(), file.error);
+}
+
+bool LockDoor(const char* directory, dos::Handle& lock) {
+  constexpr int kTries = 20, kWait = 100;  // two seconds in all
+  for (int attempt = 0;; ++attempt) {
+    int code = dos::LockDirectory(directory, lock);
+    if (code == dos::kOk) return true;
+    if (code != dos::kLockViolation) FailOnFile("Cannot hold", directory, code);
+    if (attempt == kTries) return false;
+    Pause(kWait);
   }
 }
+
+void UnlockDoor(dos::Handle lock) { dos::Unlock(lock); }

@@ -19,11 +19,24 @@ constexpr CopyResult CopyShortWrite = 4;
 
 constexpr uint16_t CopyBlockSize = 2048;
 
-// True when a directory entry of any kind matches the name (wildcards too).
+// True when a directory entry of any kind matches the name (wildcards too);
+// false only when the name is not there. A failure to look ends the
+// program with a message naming the file and the reason.
 bool FileExists(const FileName& name);
 
-// Copies source to target, creating or emptying the target.
+// Copies source to target through a temporary file beside the target, which
+// takes the target's place only when the copy is whole and on the disk: an
+// existing target stays as it was until then, and a copy that fails leaves
+// nothing behind. CopySameName also when the two names are one file. After
+// a failure dos::LastError() tells why. Ctrl-C stops a copy (nothing is
+// left of it) and then the program.
 CopyResult CopyFile(const FileName& source, const FileName& target);
+
+// While a long copy runs, the screen follows it: with CopyMeterRow set (not
+// 0), CopyFile shows the share copied so far ("42%") at (CopyMeterColumn,
+// CopyMeterRow) whenever the terminal is brought up to date.
+extern int CopyMeterColumn;
+extern int CopyMeterRow;
 
 // Appends a backslash and the name to a directory path; a root (C:\)
 // already ends in one.
@@ -37,17 +50,36 @@ void JoinPath(ShortString<Max>& path, const char* name) {
 // "Cannot write C:\DOOR\TOLVANE.CFG: access denied."
 [[noreturn]] void FailOnFile(const char* action, const char* name, int dos_error);
 
-// A file rewritten whole: the new contents go to a temporary file beside it
-// ("TOLVANE.CF$" for "TOLVANE.CFG"), which then takes the old file's place
-// in one step, so a full disk or a crash never leaves a half-written file.
-// Any failure ends the program with a message naming the file.
+// A file rewritten whole: the new contents go to a temporary file beside it,
+// which then takes the old file's place in one step, so a full disk or a
+// crash never leaves a half-written file. The steps stop at the first
+// failure and keep it in `error`; the file itself changes only in
+// ReplaceWholeFile.
 struct WholeFile {
   FileName name;
-  FileName temporary;
+  dos::Path temporary;
   dos::Handle handle = -1;
+  int error = dos::kOk;
 };
+// Checks that the file may be replaced (a plain file that is not read-only,
+// or none) and creates the temporary file.
 void BeginWholeFile(WholeFile& file, const char* name);
 void WriteWholeFile(WholeFile& file, const char* bytes, int count);
+// Puts the new contents on the disk and closes the temporary file.
+void CommitWholeFile(WholeFile& file);
+// The temporary file takes the file's place.
+void ReplaceWholeFile(WholeFile& file);
+// Takes the temporary file away again; the file stays as it was.
+void DiscardWholeFile(WholeFile& file);
+// Commits and replaces; on a failure the temporary file is taken away and
+// the program ends with a message naming the file.
 void FinishWholeFile(WholeFile& file);
+
+// Holds the door's directory while this run writes there, so that two tools
+// at work in one door never mix their changes. Waits about two seconds for
+// another tool to finish; false when the door stays busy. A failure to lock
+// ends the program with a message.
+bool LockDoor(const char* directory, dos::Handle& lock);
+void UnlockDoor(dos::Handle lock);
 
 #endif  // TOLVANE_TOOLKIT_FILES_H_

@@ -35,26 +35,30 @@ int16_t WordTotal = 0;
 // A message below the prompt, as the duplicate message stands: one empty row
 // after the input, the name in white and the reason in light red. Blanks
 // after it wipe out a longer message written there before.
-void ShowNameProblem(const char* reason) {
+void ShowNameProblem(const char* reason, const char* more = "") {
   WriteLineEnd();
   AlertTone();
   SetTextColor(15);
   WriteText(CategoryName);
   SetTextColor(12);
-  WriteText(reason);
-  for (int used = CategoryName.length + ShortString<80>(reason).length; used < kMessageWidth; ++used)
-    WriteChar(' ');
+  ShortString<255> text(reason);
+  text.Append(more);
+  int row = WhereY();
+  WriteWrapped(text.CStr());
+  if (WhereY() == row)
+    for (int used = CategoryName.length + text.length; used < kMessageWidth; ++used) WriteChar(' ');
   WriteLineEnd();
 }
 
 // A refusal that leaves the screen: tone, the message in light red at
-// (1,19), a pause to read it.
+// (1,19), broken between words, a pause to read it.
 void Refuse(const char* first, const char* second) {
+  ShortString<255> message(first);
+  message.Append(second);
   GotoXY(1, 19);
   SetTextColor(12);
   AlertTone();
-  WriteText(first);
-  WriteText(second);
+  WriteWrapped(message.CStr());
   Pause(1500);
 }
 
@@ -84,6 +88,40 @@ void ReturnTo(const dos::Path& directory) {
   if (error != dos::kOk) FailOnFile("Cannot return to", directory.CStr(), error);
 }
 
+// The addition itself, while the door is held: the duplicate scan, the
+// checks that could refuse the name, then the record and the total.
+void AddUnderLock() {
+  bool catalogue_absent = !FileExists("TOLVANE.CAT");
+  DuplicateFound = false;
+  int16_t records = 0;
+  if (!catalogue_absent) {
+    records = CountCatalogueRecords();
+    for (int16_t i = 0; i < records && !DuplicateFound; ++i)
+      DuplicateFound = ReadCatalogueRecord(i) == CategoryName;
+  }
+  if (DuplicateFound) {
+    ShowNameProblem(" has already been added!");
+    return;
+  }
+  // Everything that could refuse the name is checked before the catalogue
+  // changes, so that it never holds a record the total does not count.
+  int16_t words = 0;
+  if (HoldsWildcards(CategoryName) || !CountCategoryWordsChecked(CategoryName, words)) {
+    ShowNameProblem(" is no category file that can be read.");
+    return;
+  }
+  if (records >= kMaxCatalogueRecords) {
+    ShowNameProblem(": the catalogue is full.");
+    return;
+  }
+  if (static_cast<long>(WordTotal) + words > 32767) {
+    ShowNameProblem(" would carry the total past 32767.");
+    return;
+  }
+  AddCatalogueEntry(CategoryName, static_cast<int16_t>(WordTotal + words));
+  WordTotal = static_cast<int16_t>(WordTotal + words);
+}
+
 }  // namespace
 
 void AddCategories() {
@@ -109,7 +147,7 @@ void CategoryScreen() {
     if (error != dos::kOk) {
       ShortString<255> reason(" cannot be entered: ");
       reason.Append(dos::ErrorText(error));
-      reason.Append(".");
+      reason.Append(". Is TOLVANE_DRIVES set as when it was made? See tl-utils --help.");
       ShortString<255> what("The category directory ");
       what.Append(Settings.CategoryDirectory);
       Refuse(what.CStr(), reason.CStr());
@@ -141,7 +179,11 @@ void CategoryScreen() {
     SetTextColor(3);
     ReadText(CategoryName);
     if (CategoryName.Empty()) break;
-    if (FileExists(CategoryName)) {
+    int found = dos::FindFirst(CategoryName.CStr(), dos::kAnyEntry);
+    if (found == dos::kAmbiguousName) {
+      CategoryName.UpperCase();
+      ShowNameProblem(": ", dos::ErrorText(found));
+    } else if (found == dos::kOk || FileExists(CategoryName)) {
       CategoryName.UpperCase();
       AddCategoryFile();
     } else {
@@ -152,34 +194,19 @@ void CategoryScreen() {
 }
 
 void AddCategoryFile() {
-  bool catalogue_absent = !FileExists("TOLVANE.CAT");
-  DuplicateFound = false;
-  int16_t records = 0;
-  if (!catalogue_absent) {
-    records = CountCatalogueRecords();
-    for (int16_t i = 0; i < records && !DuplicateFound; ++i)
-      DuplicateFound = ReadCatalogueRecord(i) == CategoryName;
-  }
-  if (DuplicateFound) {
-    ShowNameProblem(" has already been added!");
+  // The door is held while the catalogue and the total change, and both are
+  // read again under the hold: another tool may have added meanwhile.
+  dos::Handle lock = -1;
+  if (!LockDoor(StartDirectory.CStr(), lock)) {
+    ShowNameProblem(" was not added: another tool is at work in this door. Try again.");
     return;
   }
-  // Everything that could refuse the name is checked before the catalogue
-  // changes, so that it never holds a record the total does not count.
-  int16_t words = 0;
-  if (HoldsWildcards(CategoryName) || !CountCategoryWordsChecked(CategoryName, words)) {
-    ShowNameProblem(" is no category file that can be read.");
-    return;
+  WordTotalStatus total = ReadWordTotalChecked();
+  if (total.valid) {
+    WordTotal = total.total;
+    AddUnderLock();
+  } else {
+    ShowNameProblem(" was not added: TOLVANE.SIZ holds no valid word total.");
   }
-  if (records >= kMaxCatalogueRecords) {
-    ShowNameProblem(": the catalogue is full.");
-    return;
-  }
-  if (static_cast<long>(WordTotal) + words > 32767) {
-    ShowNameProblem(" would carry the total past 32767.");
-    return;
-  }
-  AppendCatalogueRecord(CategoryName);
-  WordTotal = static_cast<int16_t>(WordTotal + words);
-  WriteWordTotal(WordTotal);
+  UnlockDoor(lock);
 }

@@ -34,11 +34,12 @@ void ShowStatus(const char* text) {
   WriteText(text);
 }
 
-// Says below the frame why TOLVANE.CFG could not be used.
-void ShowSettingsProblem() {
-  GotoXY(1, 23);
+// Says below the frame, in light red, why TOLVANE.CFG could not be used or
+// what kept the last action from its work.
+void ShowProblem(int row, const ShortString<80>& text) {
+  GotoXY(1, row);
   SetTextColor(12);
-  WriteText(SettingsProblem);
+  WriteText(text);
   SetTextColor(3);
 }
 
@@ -64,13 +65,15 @@ void MenuPass() {
   HideCursor();
   DrawMainMenu();
   LoadGameSettings();
-  if (!SettingsProblem.Empty()) ShowSettingsProblem();
+  if (!SettingsProblem.Empty()) ShowProblem(23, SettingsProblem);
+  if (!MenuNotice.Empty()) ShowProblem(24, MenuNotice);
+  MenuNotice.Clear();
   GotoXY(78, 17);
   switch (UpperCaseLetter(ReadKey())) {
     case 'C': SetupDialog(); break;
     case 'A': AddCategories(); break;
     case 'R': ResetPlayerData(); break;
-    case 'X': SaveAndFinish();
+    case 'X': SaveAndFinish(); break;
     default: break;
   }
 }
@@ -114,14 +117,23 @@ void ResetPlayerData() {
 }
 
 void SaveAndFinish() {
-  ClearScreen();
   if (ConfiguredThisRun) {
+    // Both files are written before the message says so; another tool at
+    // work in the door is waited for, and if it stays, nothing is written
+    // and the menu comes back.
+    dos::Handle lock = -1;
+    if (!LockDoor(StartDirectory.CStr(), lock)) {
+      MenuNotice = "Not saved: another tool is at work in this door. Press X again.";
+      return;
+    }
+    SaveConfiguration(Control, Settings);
+    UnlockDoor(lock);
+    ClearScreen();
     ShowStatus(" Configuration Saved.");
     WriteLineEnd();
     WriteLineEnd();
-    WriteControlFile(Control);
-    WriteSettingsFile(Settings);
   } else {
+    ClearScreen();
     ShowCursor();
   }
   ShowStatus(" TL-UTILS Completed.");

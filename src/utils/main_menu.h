@@ -12,6 +12,7 @@ void MenuPass();
 void DrawMainMenu();
 void LoadGameSettings();
 void ResetPlayerData();
-[[noreturn]] void SaveAndFinish();
+// Ends the program, unless another tool keeps the door busy.
+void SaveAndFinish();
 
 #endif  // TOLVANE_UTILS_MAIN_MENU_H_

@@ -2,6 +2,7 @@
 // game settings page with the category directory and the archive copy.
 #include "utils/setup_dialog.h"
 
+#include "formats/category_directory.h"
 #include "platform/console.h"
 #include "toolkit/files.h"
 #include "toolkit/screen.h"
@@ -68,13 +69,25 @@ char AskYesNo(int column, int row, const char* prompt) {
   }
 }
 
-// Asks at the same place until the answer is a whole number that fits.
+// Blanks an answer typed from (column, row) on, down to the row above the
+// cursor, where the answer ended.
+void BlankAnswer(int column, int row) {
+  for (int r = row; r < WhereY(); ++r) {
+    GotoXY(r == row ? column : 1, r);
+    for (int c = r == row ? column : 1; c <= kScreenColumns; ++c) WriteChar(' ');
+  }
+}
+
+// Asks at the same place until the answer is a whole number that fits; the
+// answer refused is blanked first, so that the screen shows what is kept.
 int16_t AskWholeNumber(int row, const char* prompt) {
   for (;;) {
     Prompt(15, row, prompt);
+    int answer_column = WhereX();
     long value = 0;
     if (ReadWholeNumber(value) && value >= -32768 && value <= 32767)
       return static_cast<int16_t>(value);
+    BlankAnswer(answer_column, row);
   }
 }
 
@@ -90,20 +103,25 @@ int16_t AskBbsType() {
   }
 }
 
-// Shows a problem in light red below the "Creating" line and waits for a key
-// so that the sysop can read it before the menu comes back.
-void ShowProblem(const char* first, const char* second, const char* third) {
-  SetTextColor(12);
-  GotoXY(15, 15);
-  WriteText(first);
-  GotoXY(15, 16);
-  WriteText(second);
-  GotoXY(15, 17);
-  WriteText(third);
-  GotoXY(15, 19);
+const char* const kNotSaved =
+    "Your answers are not saved: X leaves TOLVANE.CTL and TOLVANE.CFG as they are. Mend this "
+    "and press C again.";
+
+// Waits for a key so that the sysop can read a problem before the menu
+// comes back.
+void WaitForKey() {
+  WriteLineEnd();
   SetTextColor(15);
   WriteText("Press any key to return to the menu.");
-  ReadKey();
+  ReadWholeKey();
+}
+
+// A category directory that cannot be made or stored: nothing of this
+// setup is saved, so that TOLVANE.CFG never names a directory the door
+// cannot use.
+void RefuseSetup() {
+  ConfiguredThisRun = false;
+  WaitForKey();
 }
 
 bool IsDirectory(const char* name) {
@@ -115,22 +133,51 @@ bool IsDirectory(const char* name) {
 bool MakeCategoryDirectory() {
   int error = dos::MakeDirectory(Settings.CategoryDirectory.CStr());
   if (error == dos::kOk || IsDirectory(Settings.CategoryDirectory.CStr())) return true;
-  ShortString<80> reason("Cannot make the directory: ");
+  ShortString<255> reason("Cannot make the category directory: ");
   reason.Append(dos::ErrorText(error));
-  reason.Append(".");
-  ShowProblem(reason.CStr(), "Your answers are kept; X saves them.", "");
+  reason.Append(". ");
+  reason.Append(kNotSaved);
+  GotoXY(1, 15);
+  SetTextColor(12);
+  WriteWrapped(reason.CStr());
+  RefuseSetup();
   return false;
 }
 
+// Copies the archive through a temporary file and says so. A missing
+// TLCAT.ARJ passes without a word; any other failure is shown, and the
+// directory and the answers are kept.
 void CopyArchive() {
   ShortString<255> source = StartDirectory, target = Settings.CategoryDirectory;
   JoinPath(source, "TLCAT.ARJ");
   JoinPath(target, "TLCAT.ARJ");
-  if (CopyFile(source, target) != CopyDone) return;
-  GotoXY(12, 15);
-  SetTextColor(15);
-  WriteText("Copying Category Archive to New Directory. . .");
-  Pause(750);
+  dos::Handle lock = -1;
+  if (!LockDoor(StartDirectory.CStr(), lock)) {
+    GotoXY(1, 15);
+    SetTextColor(12);
+    WriteWrapped("TLCAT.ARJ was not copied: another tool is at work in this door. Press C again later.");
+    WaitForKey();
+    return;
+  }
+  CopyResult result = CopyFile(source, target);
+  UnlockDoor(lock);
+  if (result == CopyDone) {
+    GotoXY(12, 15);
+    SetTextColor(15);
+    WriteText("Copying Category Archive to New Directory. . .");
+    Pause(750);
+    return;
+  }
+  int error = dos::LastError();
+  if (result == CopyNoSource && dos::MeansAbsent(error)) return;
+  ShortString<255> reason("TLCAT.ARJ could not be copied into the category directory: ");
+  reason.Append(result == CopyNoSource ? "it cannot be read, " : "");
+  reason.Append(dos::ErrorText(error));
+  reason.Append(". Any copy there before is unchanged. Your answers are kept.");
+  GotoXY(1, 15);
+  SetTextColor(12);
+  WriteWrapped(reason.CStr());
+  WaitForKey();
 }
 
 }  // namespace
@@ -184,14 +231,13 @@ void AskGameSettings() {
   if (dos::GetCurrentDirectory(current) != dos::kOk) FailAndHalt("Cannot read the current directory.");
   ShortString<255> category = current;
   JoinPath(category, "CATEGORY");
-  if (category.length > Line80::kMax) {
-    // The name would not fit line 4 of TOLVANE.CFG whole; a cut name would
-    // send the door somewhere else.
-    SetTextColor(12);
-    WriteText("The door's path is too long to name its category directory.");
-    ShowProblem("Its name would pass the 80 characters TOLVANE.CFG can hold.",
-                "Nothing was made. TOLVANE_DRIVES can give the door a shorter",
-                "path: see tl-utils --help.");
+  DirectoryCheck check = CheckCategoryDirectory(category);
+  if (!check.ok()) {
+    // A name cut to fit, or one the door cannot open or tell from another,
+    // would send the door somewhere else.
+    GotoXY(1, 13);
+    ShowDirectoryProblem(check, kNotSaved);
+    RefuseSetup();
     return;
   }
   StartDirectory = current;

@@ -7,3 +7,4 @@ bool ConfiguredThisRun = false;
 ShortString<80> StartDirectory;
 bool DuplicateFound = false;
 ShortString<80> SettingsProblem;
+ShortString<80> MenuNotice;

@@ -17,5 +17,7 @@ extern bool DuplicateFound;
 // Why TOLVANE.CFG could not be used on this menu pass; empty when it could
 // (or when there is none).
 extern ShortString<80> SettingsProblem;
+// What kept the last action from its work, shown on the next menu pass only.
+extern ShortString<80> MenuNotice;
 
 #endif  // TOLVANE_UTILS_UTILS_STATE_H_

@@ -12,6 +12,7 @@
 #include "platform/dos_host.h"
 
 TempDoor::TempDoor(const std::string& door) {
+  dos::CloseAllHandles();  // of a program that ended in the middle of its work
   char pattern[] = "/tmp/tolvane-test-XXXXXX";
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
   root_ = pattern;
@@ -37,6 +38,15 @@ std::string TempDoor::Get(const std::string& relative) const {
   std::ifstream in(Path(relative), std::ios::binary);
   if (!in) return "<missing>";
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> TempDoor::Temporaries() const {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("~TL", 0) == 0) found.push_back(entry.path().string());
+  }
+  return found;
 }
 
 bool TempDoor::Exists(const std::string& relative) const {

@@ -5,6 +5,7 @@
 #define TOLVANE_TESTS_TEMP_DOOR_H_
 
 #include <string>
+#include <vector>
 
 class TempDoor {
  public:
@@ -17,6 +18,8 @@ class TempDoor {
   void Put(const std::string& relative, const std::string& bytes) const;
   std::string Get(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
+  // Temporary files of the tools left anywhere on the drive (host paths).
+  std::vector<std::string> Temporaries() const;
   void MakeDir(const std::string& relative) const;
   void MakeReadOnly(const std::string& relative) const;
 

@@ -1,0 +1,63 @@
+// The checks a category directory passes before it is stored for the door.
+#include "formats/category_directory.h"
+
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/dos_names.h"
+
+DirectoryCheck CheckCategoryDirectory(const ShortString<255>& path) {
+  DirectoryCheck check;
+  if (path.length > ShortString<80>::kMax) {
+    check.code = DirectoryCheck::kTooLong;
+    return check;
+  }
+  // Components start after "C:\" and after each backslash.
+  for (int start = 3, end = 3; start < path.length; start = ++end) {
+    while (end < path.length && path.text[end] != '\\') ++end;
+    if (dos::IsDosName(path.text + start, end - start)) continue;
+    check.code = DirectoryCheck::kNotDosName;
+    check.component.Assign(path.text + start, end - start);
+    return check;
+  }
+  check.dos_error = dos::NameIsUnique(path.CStr());
+  if (check.dos_error != dos::kOk) check.code = DirectoryCheck::kNotUnique;
+  return check;
+}
+
+void ShowDirectoryProblem(const DirectoryCheck& check, const char* outcome) {
+  ShortString<255> text;
+  switch (check.code) {
+    case DirectoryCheck::kStorable: return;
+    case DirectoryCheck::kTooLong:
+      text = "The door's path is too long: its category directory would pass the 80 characters "
+             "that TOLVANE.CFG can hold.";
+      break;
+    case DirectoryCheck::kNotDosName:
+      text = "The door cannot open its category directory: \"";
+      text.Append(check.component);
+      text.Append("\" in its path is no DOS name (at most 8 letters or digits, a dot and 3 more; "
+                  "no blanks).");
+      break;
+    case DirectoryCheck::kNotUnique:
+      text = check.dos_error == dos::kAmbiguousName ? "The door's path is ambiguous: "
+                                                    : "The door's path cannot be looked at: ";
+      text.Append(dos::ErrorText(check.dos_error));
+      text.Append(".");
+      break;
+  }
+  SetTextColor(12);
+  WriteWrapped(text.CStr());
+  WriteLineEnd();
+  if (check.code != DirectoryCheck::kNotUnique) {
+    dos::Path folder;
+    dos::CurrentHostFolder(folder);
+    ShortString<255> hint("Map a drive to the door's folder for a short DOS path, as in "
+                          "TOLVANE_DRIVES='D=");
+    hint.Append(folder);
+    hint.Append("' (see --help).");
+    WriteWrapped(hint.CStr());
+    WriteLineEnd();
+  }
+  WriteWrapped(outcome);
+  WriteLineEnd();
+}
