@@ -65,7 +65,7 @@ void InitConsole(Terminal* t) {
   terminal = t;
   pending_scan_code = -1;
   break_seen = false;
-  last_shown = terminal->Milliseconds();
+  last_shown = terminal != nullptr ? terminal->Milliseconds() : 0;
   screen = ScreenModel{};
   screen.attribute = 0x07;
   screen.Clear();
@@ -208,6 +208,7 @@ void SoundAlert() {
 }
 
 bool BreakRequested() {
+  if (terminal == nullptr) return false;
   if (!break_seen && terminal->BreakTyped()) break_seen = true;
   return break_seen;
 }
@@ -216,7 +217,9 @@ void CheckBreak() {
   if (BreakRequested()) Break();
 }
 
-bool ProgressDue() { return terminal->Milliseconds() - last_shown >= kProgressInterval; }
+bool ProgressDue() {
+  return terminal != nullptr && terminal->Milliseconds() - last_shown >= kProgressInterval;
+}
 
 void ShowProgress() {
   if (ProgressDue()) ShowScreen();

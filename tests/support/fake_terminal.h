@@ -30,6 +30,9 @@ class FakeTerminal : public Terminal {
 
   // Installs this terminal into the console.
   FakeTerminal();
+  // The console forgets this terminal: code run later without one (the
+  // file services' progress) finds none rather than a dead one.
+  ~FakeTerminal() { InitConsole(nullptr); }
 
   // Queues keys: each byte of the text is one key ("\r" is Enter).
   void Type(const std::string& text);
