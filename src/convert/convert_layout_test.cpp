@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "fake_terminal.h"
 #include "temp_door.h"
@@ -270,27 +271,43 @@ TEST_F(Convert, UnusableSettingsFileChangesNothing) {
 // After a run, or on an installation set up by release 1.1, TOLVANE.CFG has
 // its fourth line: the converter says so and changes nothing.
 TEST_F(Convert, ReleaseOnePointOneIsLeftAsItIs) {
-  const std::function<void(const TempDoor&)> setups[] = {
-      [this](const TempDoor& door) {
-        PutFirstRelease(door);
-        ASSERT_EQ(Run(), 0);
-      },
-      [](const TempDoor& door) {
-        PutFirstRelease(door);
-        door.Put("TOLVANE.CFG", "10\r\n5\r\nY\r\nC:\\DOOR\\CATEGORY\r\n");
-      },
-  };
-  for (const auto& setup : setups) {
-    TempDoor door;
-    setup(door);
-    auto before = Snapshot(door);
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Snapshot(door), before);
-    EXPECT_EQ(RowText(1), Padded(kSquare + " TOLVANE.CFG already names the category directory:"));
-    EXPECT_EQ(ColourAt(1, 1), 11);
-    EXPECT_EQ(RowText(2), Padded("  C:\\DOOR\\CATEGORY"));
-    EXPECT_EQ(RowText(3), Padded("  This installation is at release 1.1; nothing was changed."));
-  }
+  TempDoor door;
+  PutFirstRelease(door);
+  ASSERT_EQ(Run(), 0);
+  auto before = Snapshot(door);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Snapshot(door), before);
+  EXPECT_EQ(RowText(1), Padded(kSquare + " TOLVANE.CFG already names the category directory:"));
+  EXPECT_EQ(ColourAt(1, 1), 11);
+  EXPECT_EQ(RowText(2), Padded("  C:\\DOOR\\CATEGORY"));
+  EXPECT_EQ(RowText(3), Padded("  This installation is at release 1.1; nothing was changed."));
+}
+
+// A run killed while it erased left TOLVANE.CFG naming CATEGORY and some
+// originals beside the door. The next run erases those whose identical copy
+// is in CATEGORY and says so; any other stays, named, and the exit code
+// says that something is left.
+TEST_F(Convert, FinishesErasingAfterTheSettingsWereWritten) {
+  TempDoor door;
+  PutFirstRelease(door);
+  door.MakeDir("CATEGORY");
+  for (const char* name : {"TOLVANE.CAT", "TOLVANE.SIZ", "CATEGORY.001", "CATEGORY.002",
+                           "CATEGORY.005"})
+    door.Put(std::string("CATEGORY/") + name, door.Get(name));
+  door.Put("TOLVANE.CFG", kFirstReleaseSettings + "C:\\DOOR\\CATEGORY\r\n");
+  std::filesystem::remove(door.Path("CATEGORY.001"));
+  door.Put("CATEGORY/CATEGORY.005", "changed since");
+  EXPECT_EQ(Run(), 1);
+  EXPECT_FALSE(door.Exists("CATEGORY.002"));
+  EXPECT_FALSE(door.Exists("TOLVANE.CAT"));
+  EXPECT_FALSE(door.Exists("TOLVANE.SIZ"));
+  EXPECT_TRUE(door.Exists("CATEGORY.005")) << "no identical copy: it stays";
+  EXPECT_EQ(door.Get("CATEGORY/CATEGORY.005"), "changed since");
+  std::string screen;
+  for (int row = 1; row <= 10; ++row) screen += RowText(row);
+  EXPECT_NE(screen.find("3 originals with copies there are now erased"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("CATEGORY.005: it has no identical copy"), std::string::npos) << screen;
+  EXPECT_TRUE(door.Temporaries().empty());
 }
 
 // What a run stopped half-way leaves (a crash, a power cut): the next run
@@ -457,45 +474,118 @@ TEST_F(Convert, DoorAtTheRootOfADrive) {
 // The category directory's whole path goes to line 4, up to 80 characters;
 // a longer one is refused before anything is changed. The "Creating" row
 // shows the end of a path too long for it, and the rows below stay.
+// A door path of `length` characters ("C:\\" included) in DOS names: eight
+// letters a component, the last one shorter.
+std::string DoorOfLength(int length) {
+  std::string path;
+  int left = length - 3;
+  for (char c = 'A'; left > 9; ++c, left -= 9) path += std::string(8, c) + "/";
+  return path + std::string(left, 'Z');
+}
+
+std::string DosPath(const std::string& door) {
+  std::string path = "C:\\" + door + "\\CATEGORY";
+  for (char& c : path) c = c == '/' ? '\\' : c;
+  return path;
+}
+
 TEST_F(Convert, DirectoryLengths) {
-  auto category = [](int a, int b) {
-    return "C:\\" + std::string(a, 'A') + "\\" + std::string(b, 'B') + "\\CATEGORY";
-  };
   struct Case {
     std::string door;  // below the drive root
-    std::string category;
-    std::string shown;  // on the "Creating" row
+    std::string shown;  // on the "Creating" row, "" for the whole path
   };
   const Case cases[] = {
-      {"BBS/DOOR", "C:\\BBS\\DOOR\\CATEGORY", "C:\\BBS\\DOOR\\CATEGORY"},
-      {"BBS/DOORS/TOLVANE/V1", "C:\\BBS\\DOORS\\TOLVANE\\V1\\CATEGORY",
-       "C:\\BBS\\DOORS\\TOLVANE\\V1\\CATEGORY"},
-      {std::string(25, 'A') + "/" + std::string(25, 'B'), category(25, 25), category(25, 25)},
-      {std::string(26, 'A') + "/" + std::string(25, 'B'), category(26, 25),
-       "..." + category(26, 25).substr(4)},
-      {std::string(34, 'A') + "/" + std::string(33, 'B'), category(34, 33),
-       "..." + category(34, 33).substr(20)},
+      {"BBS/DOOR", ""},
+      {"BBS/DOORS/TOLVANE/V1", ""},
+      {DoorOfLength(54), ""},
+      {DoorOfLength(55), "..." + DosPath(DoorOfLength(55)).substr(4)},
+      {DoorOfLength(71), "..." + DosPath(DoorOfLength(71)).substr(20)},
   };
   for (const Case& c : cases) {
     TempDoor door(c.door);
     PutFirstRelease(door);
-    EXPECT_EQ(Run(), 0) << c.category;
-    ExpectConverted(door, c.category);
-    EXPECT_EQ(RowText(3), Padded(kSquare + " Creating " + c.shown + ". . .")) << c.category;
-    EXPECT_EQ(RowText(4), std::string(80, ' ')) << c.category;
-    EXPECT_EQ(RowText(11), Padded(kSquare + " Copying Categories --->   5")) << c.category;
+    std::string category = DosPath(c.door);
+    std::string shown = c.shown.empty() ? category : c.shown;
+    EXPECT_EQ(Run(), 0) << category;
+    ExpectConverted(door, category);
+    EXPECT_EQ(RowText(3), Padded(kSquare + " Creating " + shown + ". . .")) << category;
+    EXPECT_EQ(RowText(4), std::string(80, ' ')) << category;
+    EXPECT_EQ(RowText(11), Padded(kSquare + " Copying Categories --->   5")) << category;
+    EXPECT_EQ(RowText(13), std::string(80, ' ')) << "the copy meter is gone";
   }
-  EXPECT_EQ(cases[2].category.size(), 63u);
+  EXPECT_EQ(DosPath(cases[2].door).size(), 63u);
   EXPECT_EQ(cases[3].shown.size(), 63u);
-  EXPECT_EQ(cases[4].category.size(), 80u);
+  EXPECT_EQ(DosPath(cases[4].door).size(), 80u);
 
-  TempDoor door(std::string(34, 'A') + "/" + std::string(34, 'B'));
+  TempDoor door(DoorOfLength(72));
   PutFirstRelease(door);
   auto before = Snapshot(door);
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Snapshot(door), before);
-  EXPECT_EQ(RowText(3), Padded("The door's path is too long: its CATEGORY directory would pass the"));
+  EXPECT_EQ(RowText(3).substr(0, 28), "The door's path is too long:");
   EXPECT_EQ(ColourAt(1, 3), 12);
+}
+
+// Door paths the door could not open, or could not tell from a namesake:
+// refused before anything is made or changed.
+TEST_F(Convert, PathsTheDoorCannotUseChangeNothing) {
+  struct Case {
+    std::string door, namesake, says;
+  };
+  const Case cases[] = {
+      {"MY DOORS/DOOR", "", "\"MY DOORS\" in its path is no DOS"},
+      {"Door", "DOOR", "Door and DOOR both answer"},
+  };
+  for (const Case& c : cases) {
+    TempDoor door(c.door);
+    if (!c.namesake.empty()) std::filesystem::create_directories(door.root_ + "/" + c.namesake);
+    PutFirstRelease(door);
+    auto before = Snapshot(door);
+    EXPECT_EQ(Run(), 1) << c.door;
+    EXPECT_EQ(Snapshot(door), before) << c.door;
+    EXPECT_FALSE(door.Exists("CATEGORY"));
+    std::string screen;
+    for (int row = 1; row <= 12; ++row) screen += RowText(row);
+    EXPECT_NE(screen.find(c.says), std::string::npos) << screen;
+  }
+}
+
+// CATEGORY that is the door's own directory under another name: every
+// "copy" would be its original. Refused before anything is copied.
+TEST_F(Convert, RefusesACategoryThatIsTheDoorItself) {
+  TempDoor door;
+  PutFirstRelease(door);
+  ASSERT_EQ(symlink(".", door.Path("CATEGORY").c_str()), 0);
+  auto before = Snapshot(door);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Snapshot(door), before);
+  EXPECT_EQ(door.Get("CATEGORY.001"), door.Get("CATEGORY/CATEGORY.001"));
+}
+
+// Ctrl-C before anything is erased, between two files or in the middle of
+// a long copy: "^C", exit code 255, every original stays, TOLVANE.CFG keeps
+// its three lines, and no copy is left cut short.
+TEST_F(Convert, CtrlCBeforeErasingChangesNoOriginal) {
+  for (int look : {1, 4, 12}) {
+    TempDoor door;
+    PutFirstRelease(door);
+    door.Put("CATEGORY.002", std::string(200000, 'w'));
+    auto before = Snapshot(door);
+    terminal.looks_ = 0;
+    terminal.break_at_look_ = look;
+    terminal.clock_step_ = 40;  // every look at the clock finds the screen due
+    EXPECT_EQ(Run(), 255) << look;
+    terminal.break_at_look_ = 0;
+    terminal.clock_step_ = 0;
+    auto after = Snapshot(door);
+    for (const auto& [name, bytes] : before) EXPECT_EQ(after[name], bytes) << name;
+    EXPECT_EQ(door.Get("TOLVANE.CFG"), kFirstReleaseSettings) << look;
+    EXPECT_TRUE(door.Temporaries().empty()) << look;
+    if (door.Exists("CATEGORY/CATEGORY.002")) {
+      EXPECT_EQ(door.Get("CATEGORY/CATEGORY.002"), door.Get("CATEGORY.002"));
+    }
+    EXPECT_EQ(TextAt(1, WhereY() - 1, 2), "^C") << look;
+  }
 }
 
 }  // namespace

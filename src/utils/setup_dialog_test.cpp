@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "fake_terminal.h"
 #include "temp_door.h"
 #include "utils/main_menu.h"
@@ -21,6 +23,18 @@ struct Answers {
     return keys;
   }
 };
+
+// The rows' text as words: each row without its trailing blanks, joined by
+// one blank, so that a message broken between words reads as one.
+std::string Words(int first_row, int last_row) {
+  std::string text;
+  for (int row = first_row; row <= last_row; ++row) {
+    std::string line = RowText(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (!line.empty()) text += (text.empty() ? "" : " ") + line;
+  }
+  return text;
+}
 
 struct SetupDialogTest : ::testing::Test {
   explicit SetupDialogTest(const std::string& door_path = "DOOR") : door(door_path) {
@@ -210,17 +224,70 @@ TEST_F(SetupDialogTest, ExistingCategoryDirectoryIsUsed) {
   EXPECT_EQ(TextAt(12, 15, 7), "Copying");
 }
 
-TEST_F(SetupDialogTest, DirectoryThatCannotBeMadeIsShownAndAnswersKept) {
+TEST_F(SetupDialogTest, DirectoryThatCannotBeMadeLeavesNothingToSave) {
   door.Put("CATEGORY", "a file in the way");
   door.Put("TLCAT.ARJ", "arj");
   Answers a;
   ASSERT_TRUE(Run(a.Keys() + "k"));  // the key that returns to the menu
-  EXPECT_EQ(TextAt(15, 15, 27), "Cannot make the directory: ");
-  EXPECT_EQ(ColourAt(15, 15), 12);
+  EXPECT_EQ(TextAt(1, 15, 36), "Cannot make the category directory: ");
+  EXPECT_EQ(ColourAt(1, 15), 12);
+  EXPECT_NE(Words(15, 17).find("are not saved"), std::string::npos) << Words(15, 17);
   EXPECT_EQ(door.Get("CATEGORY"), "a file in the way");
-  EXPECT_EQ(Settings.WordsPerDay, 10);
-  EXPECT_TRUE(ConfiguredThisRun);
+  EXPECT_FALSE(ConfiguredThisRun) << "X must not store a directory that is not there";
   EXPECT_TRUE(terminal.events_.empty());
+}
+
+// "Press any key" takes a function key whole: its scan code is not left
+// over for the menu to take as a choice.
+TEST_F(SetupDialogTest, AnyKeyTakesAFunctionKeyWhole) {
+  door.Put("CATEGORY", "a file in the way");
+  Answers a;
+  terminal.Type(a.Keys());
+  terminal.TypeKey(kExtendedKey + scan::kF10);
+  terminal.Type("z");
+  SetupDialog();
+  EXPECT_EQ(ReadKey(), 'z');
+}
+
+// A number refused is blanked before the question comes again, so that the
+// screen never shows digits of an answer that was not kept.
+TEST_F(SetupDialogTest, ANumberAskedAgainShowsOnlyTheNewAnswer) {
+  Answers a;
+  a.words = "99999\r5";
+  ASSERT_TRUE(Run(a.Keys()));
+  EXPECT_EQ(Settings.WordsPerDay, 5);
+  EXPECT_EQ(TextAt(42, 7, 6), "5     ");
+}
+
+// Category directories the door could not open, or could not tell from a
+// namesake, are never stored: nothing is made and nothing is saved.
+TEST(SetupRefusals, PathsTheDoorCannotUse) {
+  struct Case {
+    std::string door, namesake, says;
+  };
+  const Case cases[] = {
+      {"MY DOORS/DOOR", "", "\"MY DOORS\" in its path is no DOS name"},
+      {"TOLVANEDOOR/X", "", "\"TOLVANEDOOR\" in its path is no DOS name"},
+      {"Door", "DOOR", "Door and DOOR both answer"},
+  };
+  for (const Case& c : cases) {
+    TempDoor door(c.door);
+    if (!c.namesake.empty()) std::filesystem::create_directories(door.root_ + "/" + c.namesake);
+    FakeTerminal terminal;
+    StartUtilities();
+    Settings.CategoryDirectory = "C:\\OLD";
+    door.Put("TLCAT.ARJ", "arj");
+    terminal.Type(Answers{}.Keys() + "k");
+    SetupDialog();
+    std::string screen = Words(13, 20);
+    EXPECT_NE(screen.find(c.says), std::string::npos) << c.door << ": " << screen;
+    EXPECT_NE(screen.find("TOLVANE_DRIVES"), c.namesake.empty() ? std::string::npos : 0) << c.door;
+    EXPECT_FALSE(ConfiguredThisRun) << c.door;
+    EXPECT_FALSE(door.Exists("CATEGORY")) << c.door;
+    if (!c.namesake.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(door.root_ + "/" + c.namesake + "/CATEGORY"));
+    }
+  }
 }
 
 struct SetupAtRoot : SetupDialogTest {
@@ -235,9 +302,15 @@ TEST_F(SetupAtRoot, NamesAreJoinedWithoutDoubledBackslash) {
   EXPECT_EQ(door.Get("CATEGORY/TLCAT.ARJ"), "arj");
 }
 
+// C:\ and 68 more characters in DOS names: with "\CATEGORY" that is 80.
+std::string LongDoor(int last_length) {
+  std::string path;
+  for (char c = 'A'; c <= 'G'; ++c) path += std::string(8, c) + "/";
+  return path + std::string(last_length, 'H');
+}
+
 struct SetupInLongPath : SetupDialogTest {
-  // C:\ and 68 more characters: with "\CATEGORY" that is 80, one more is 81.
-  SetupInLongPath() : SetupDialogTest(std::string(34, 'A') + "/" + std::string(33, 'B')) {}
+  SetupInLongPath() : SetupDialogTest(LongDoor(5)) {}
 };
 
 TEST_F(SetupInLongPath, EightyCharactersFitEightyOneDoNot) {
@@ -246,14 +319,14 @@ TEST_F(SetupInLongPath, EightyCharactersFitEightyOneDoNot) {
   EXPECT_EQ(Settings.CategoryDirectory.length, 80);
   EXPECT_TRUE(door.Exists("CATEGORY"));
 
-  TempDoor longer(std::string(34, 'A') + "/" + std::string(34, 'B'));
+  TempDoor longer(LongDoor(6));
   FakeTerminal terminal2;
   StartUtilities();
   Settings.CategoryDirectory = "C:\\OLD";
   terminal2.Type(a.Keys() + "k");
   SetupDialog();
-  EXPECT_EQ(TextAt(15, 13, 59), "The door's path is too long to name its category directory.");
-  EXPECT_EQ(ColourAt(15, 13), 12);
+  EXPECT_EQ(TextAt(1, 13, 28), "The door's path is too long:");
+  EXPECT_EQ(ColourAt(1, 13), 12);
   EXPECT_EQ(Line(Settings.CategoryDirectory), "C:\\OLD") << "no cut name is stored";
   EXPECT_FALSE(longer.Exists("CATEGORY"));
 }

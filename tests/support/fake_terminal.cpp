@@ -13,6 +13,7 @@ int FakeTerminal::NextKey() {
 }
 
 bool FakeTerminal::BreakTyped() {
+  if (break_at_look_ > 0 && ++looks_ == break_at_look_) return true;
   if (next_key_ >= keys_.size() || keys_[next_key_] != kBreakKey) return false;
   ++next_key_;
   return true;

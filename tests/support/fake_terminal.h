@@ -42,7 +42,8 @@ class FakeTerminal : public Terminal {
 
   void Show(const ScreenModel&) override { ++shows_; }
   int NextKey() override;
-  // Ctrl-C is typed when the next scripted key is kBreakKey: it is taken.
+  // Ctrl-C is typed when the next scripted key is kBreakKey (it is taken),
+  // or at the break_at_look_-th look (counted from 1).
   bool BreakTyped() override;
   // The clock moves on by clock_step_ at every look, and by every pause.
   uint32_t Milliseconds() override { return clock_ += clock_step_; }
@@ -63,6 +64,8 @@ class FakeTerminal : public Terminal {
   bool mouse_ = false;
   uint32_t clock_ = 0;
   uint32_t clock_step_ = 0;
+  int break_at_look_ = 0;
+  int looks_ = 0;
 };
 
 // The text of a screen row (1-based) as code page 437 bytes, all 80 columns.
