@@ -59,6 +59,19 @@ constexpr size_t kTypeaheadKeys = 32;
 constexpr int kNoInput = -10;  // nothing came
 constexpr int kResized = -11;  // the window changed its size
 
+// Writes text from the cursor on, breaking lines between words.
+void PrintWrapped(const char* text) {
+  for (const char* word = text; *word != 0;) {
+    const char* end = word;
+    while (*end != 0 && *end != ' ') ++end;
+    int length = static_cast<int>(end - word);
+    if (getcurx(stdscr) > 0 && getcurx(stdscr) + 1 + length > COLS) move(getcury(stdscr) + 1, 0);
+    else if (getcurx(stdscr) > 0) addch(' ');
+    addnstr(word, length);
+    word = *end == ' ' ? end + 1 : end;
+  }
+}
+
 bool InputGone() {
   pollfd input = {STDIN_FILENO, POLLIN, 0};
   return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
@@ -249,9 +262,13 @@ void CursesTerminal::AskForRoom() {
   curs_set(0);
   cursor_visibility_ = 0;
   leaveok(stdscr, TRUE);
-  mvprintw(0, 0, "Please make the terminal at least %dx%d (it is now %dx%d),", kScreenColumns,
-           kScreenRows, COLS, LINES);
-  mvprintw(1, 0, "or press Ctrl-C to leave without saving.");
+  char size[64];
+  std::snprintf(size, sizeof size, "Please make the terminal at least %dx%d (it is now %dx%d),",
+                kScreenColumns, kScreenRows, COLS, LINES);
+  move(0, 0);
+  PrintWrapped(size);
+  if (getcurx(stdscr) > 0) move(getcury(stdscr) + 1, 0);
+  PrintWrapped("or press Ctrl-C to leave without saving.");
   refresh();
 }
 

@@ -218,8 +218,11 @@ TEST_F(TerminalE2e, CtrlCLeavesATooSmallTerminalAtOnce) {
     SCOPED_TRACE(how);
     PtyScreen screen;
     StartMenu(screen);
-    screen.Resize(60, 20);
-    ASSERT_TRUE(screen.WaitForTextAnywhere("or press Ctrl-C", kWait)) << screen.Text();
+    screen.Resize(30, 20);  // the request is wrapped between words
+    ASSERT_TRUE(screen.WaitForText(1, 4, "without saving.", kWait)) << screen.Text();
+    EXPECT_EQ(screen.Text().substr(0, 100),
+              "Please make the terminal at\nleast 80x25 (it is now 30x20),\n"
+              "or press Ctrl-C to leave\nwithout saving.\n");
     if (how[0] == 't')
       screen.Type("\x03");
     else
