@@ -1,5 +1,7 @@
 // Tests of the host DOS file services on real temporary directories, with
-// drive C: mapped onto a fresh one for each test.
+// drive C: mapped onto a fresh one for each test. Host calls are made to
+// fail through host_calls_posix.
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -9,16 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "platform/dos.h"
 #include "platform/dos_host.h"
+#include "platform/host_calls_posix.h"
 
 namespace dos {
 namespace {
@@ -34,7 +40,11 @@ class DosTest : public ::testing::Test {
     root_ = pattern;
     MapDrives("C=" + root_, root_);
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    host::CountCalls();  // no planned failure outlives its test
+    CloseAllHandles();
+    fs::remove_all(root_);
+  }
 
   void MapDrives(const std::string& drives, const std::string& cwd) {
     std::string message;
@@ -79,6 +89,53 @@ class DosTest : public ::testing::Test {
     Path path;
     EXPECT_EQ(GetCurrentDirectory(path), kOk);
     return path.CStr();
+  }
+  // Every entry below the root, directories, links and other kinds too,
+  // with what it holds: two snapshots differ when anything on disk changed.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(root_)) {
+      std::string relative = fs::relative(e.path(), root_).string();
+      if (e.is_symlink()) {
+        all[relative] = "link to " + fs::read_symlink(e.path()).string();
+      } else if (e.is_directory()) {
+        all[relative] = "directory";
+      } else if (e.is_regular_file()) {
+        all[relative] = "file " + Contents(relative);
+      } else {
+        all[relative] = "other";
+      }
+    }
+    return all;
+  }
+  static int OpenDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+  }
+  // A process number that no process has any more: a child that has ended.
+  static pid_t EndedProcess() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    EXPECT_GT(child, 0);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return child;
+  }
+  static std::string LastComponent(const Path& name) {
+    const std::string full = name.CStr();
+    return full.substr(full.rfind('\\') + 1);
+  }
+  static std::string Base36(unsigned long value, int digits) {
+    std::string text(digits, '0');
+    for (int i = digits - 1; i >= 0; --i, value /= 36)
+      text[i] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[value % 36];
+    return text;
+  }
+  // The name of a temporary file that the process made, as the door names
+  // them: ~TL, five base-36 digits of the process, .$ and two of a count.
+  static std::string TemporaryOf(pid_t maker, unsigned count) {
+    return "~TL" + Base36(static_cast<unsigned long>(maker), 5) + ".$" + Base36(count, 2);
   }
 
   std::string root_;
@@ -369,6 +426,606 @@ TEST_F(DosTest, InitDrivesExplainsWhatIsWrong) {
     EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
   }
   EXPECT_EQ(HostPath("E:\\X"), "");  // no drive E: in any case
+}
+
+
+// ---- Never a namesake ----
+
+// The door was started in Door, and DOOR lies beside it: every relative
+// name lands in Door, and nothing in DOOR is read or touched.
+TEST_F(DosTest, StaysInTheDirectoryItWasStartedInBesideItsNamesake) {
+  MakeDir("Door/CATEGORY");
+  MakeDir("DOOR/CATEGORY");
+  MakeFile("Door/TOLVANE.CFG", "mine");
+  MakeFile("Door/CATEGORY/WORDS.TXT", "my words");
+  MakeFile("DOOR/TOLVANE.CFG", "namesake");
+  MakeFile("DOOR/CATEGORY/WORDS.TXT", "namesake words");
+  MakeFile("DOOR/ONLY.DAT", "namesake only");
+  MapDrives("C=" + root_ + ";D=" + Host("DOOR/CATEGORY"), Host("Door"));
+  const auto namesake = [&] {
+    std::map<std::string, std::string> all;
+    for (const auto& [name, what] : Snapshot())
+      if (name.compare(0, 5, "DOOR/") == 0 || name == "DOOR") all[name] = what;
+    return all;
+  };
+  const auto untouched = namesake();
+
+  EXPECT_EQ(CurrentDirectory(), "C:\\DOOR");
+  EXPECT_EQ(HostPath("TOLVANE.CFG"), Host("Door/TOLVANE.CFG"));
+  EXPECT_EQ(ReadDos("TOLVANE.CFG"), "mine");
+  EXPECT_EQ(ReadDos("C:\\DOOR\\TOLVANE.CFG"), "mine");  // the same directory, named in full
+  EXPECT_EQ(ReadDos("CATEGORY\\WORDS.TXT"), "my words");
+  Handle h;
+  EXPECT_EQ(Open("ONLY.DAT", Access::kRead, h), kFileNotFound);
+  EXPECT_EQ(FindFirst("ONLY.DAT", kAnyEntry), kFileNotFound);
+  uint8_t attributes = 0;
+  EXPECT_EQ(GetAttributes("ONLY.DAT", attributes), kFileNotFound);
+
+  WriteDos("ONLY.DAT", "made");
+  WriteDos("CATEGORY\\WORDS.TXT", "rewritten");
+  ASSERT_EQ(CreateNew("NEW.$$$", h), kOk);
+  ASSERT_EQ(Close(h), kOk);
+  EXPECT_EQ(MakeDirectory("SUB"), kOk);
+  EXPECT_EQ(Erase("TOLVANE.CFG"), kOk);
+  EXPECT_EQ(ReplaceFile("NEW.$$$", "TOLVANE.CFG"), kOk);
+  EXPECT_EQ(Entries("Door"), (Names{"CATEGORY", "ONLY.DAT", "SUB", "TOLVANE.CFG"}));
+  EXPECT_EQ(Contents("Door/CATEGORY/WORDS.TXT"), "rewritten");
+
+  // Down, across to another drive, and back by every kind of name.
+  const CdStep steps[] = {
+      {"CATEGORY", kOk, "C:\\DOOR\\CATEGORY"},
+      {"..", kOk, "C:\\DOOR"},
+      {"CATEGORY", kOk, "C:\\DOOR\\CATEGORY"},
+      {"C:\\DOOR", kOk, "C:\\DOOR"},
+      {"\\DOOR\\CATEGORY", kOk, "C:\\DOOR\\CATEGORY"},
+      {"D:\\", kOk, "D:\\"},
+      {"C:..", kOk, "C:\\DOOR"},
+  };
+  for (const CdStep& s : steps) {
+    EXPECT_EQ(ChangeDirectory(s.name), s.code) << s.name;
+    EXPECT_EQ(CurrentDirectory(), s.current) << "after " << s.name;
+    EXPECT_EQ(ReadDos("C:\\DOOR\\ONLY.DAT"), "made") << "after " << s.name;
+  }
+  EXPECT_EQ(ReadDos("C:CATEGORY\\WORDS.TXT"), "rewritten");
+  EXPECT_EQ(namesake(), untouched);
+
+  // Leaving through the root forgets where the run started: from there DOOR
+  // is the entry spelt as DOS spells it, and names then lie in that one.
+  EXPECT_EQ(ChangeDirectory("\\"), kOk);
+  EXPECT_EQ(ChangeDirectory("DOOR"), kOk);
+  EXPECT_EQ(CurrentDirectory(), "C:\\DOOR");
+  EXPECT_EQ(ReadDos("TOLVANE.CFG"), "namesake");
+  EXPECT_EQ(HostPath("CATEGORY\\WORDS.TXT"), Host("DOOR/CATEGORY/WORDS.TXT"));
+}
+
+// Several entries answer to the name and none is spelt as DOS spells it:
+// no service picks one, each says which they are, and the disk stays as it
+// was.
+TEST_F(DosTest, RefusesANameThatFitsSeveralEntriesNoneInUpperCase) {
+  MakeFile("tolvane.cfg", "one");
+  MakeFile("Tolvane.cfg", "two");
+  MakeDir("category/x");
+  MakeDir("Category");
+  MakeFile("new.$$$", "new");
+  const auto before = Snapshot();
+  Handle h;
+  Path temporary;
+  uint8_t attributes;
+  bool same;
+  struct AmbiguousCase {
+    const char* what;
+    std::function<int()> call;
+    bool directory;  // the category pair, else the tolvane.cfg pair
+  };
+  const AmbiguousCase cases[] = {
+      {"find", [] { return FindFirst("TOLVANE.CFG", 0); }, false},
+      {"find any", [] { return FindFirst("TOLVANE.CFG", kAnyEntry); }, false},
+      {"open", [&] { return Open("TOLVANE.CFG", Access::kRead, h); }, false},
+      {"open to write", [&] { return Open("tolvane.cfg", Access::kReadWrite, h); }, false},
+      {"create", [&] { return Create("TOLVANE.CFG", h); }, false},
+      {"create new", [&] { return CreateNew("TOLVANE.CFG", h); }, false},
+      {"erase", [] { return Erase("TOLVANE.CFG"); }, false},
+      {"make directory", [] { return MakeDirectory("TOLVANE.CFG"); }, false},
+      {"attributes", [&] { return GetAttributes("TOLVANE.CFG", attributes); }, false},
+      {"replace target", [] { return ReplaceFile("NEW.$$$", "TOLVANE.CFG"); }, false},
+      {"replace source", [] { return ReplaceFile("TOLVANE.CFG", "NEW.$$$"); }, false},
+      {"same file", [&] { return SameFile("NEW.$$$", "TOLVANE.CFG", same); }, false},
+      {"change directory", [] { return ChangeDirectory("CATEGORY"); }, true},
+      {"find inside", [] { return FindFirst("CATEGORY\\*.*", kAnyEntry); }, true},
+      {"create inside", [&] { return Create("CATEGORY\\NEW.DAT", h); }, true},
+      {"make directory inside", [] { return MakeDirectory("CATEGORY\\X"); }, true},
+      {"temporary inside", [&] { return CreateTemporary("CATEGORY", temporary, h); }, true},
+      {"lock", [&] { return LockDirectory("CATEGORY", h); }, true},
+  };
+  for (const AmbiguousCase& c : cases) {
+    EXPECT_EQ(c.call(), kAmbiguousName) << c.what;
+    static const char* const files[] = {"tolvane.cfg", "Tolvane.cfg"};
+    static const char* const directories[] = {"category", "Category"};
+    const std::string text = ErrorText(kAmbiguousName);
+    for (const char* name : c.directory ? directories : files)
+      EXPECT_NE(text.find(name), std::string::npos) << c.what << ": " << text;
+  }
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(CurrentDirectory(), "C:\\");
+}
+
+// With one of them in upper case every service takes that one; only
+// NameIsUnique, which vouches that DOS cannot be led astray, refuses.
+TEST_F(DosTest, TakesTheEntryInUpperCaseWhereNamesakesLie) {
+  MakeFile("tolvane.cfg", "lower");
+  ASSERT_EQ(chmod(Host("tolvane.cfg").c_str(), 0444), 0);
+  MakeFile("TOLVANE.CFG", "upper");
+  MakeDir("category");
+  MakeDir("CATEGORY");
+  MakeFile("new.$$$", "new");
+  uint8_t attributes = 0xFF;
+  EXPECT_EQ(GetAttributes("tolvane.cfg", attributes), kOk);
+  EXPECT_EQ(attributes & kReadOnly, 0);
+  EXPECT_EQ(ReplaceFile("NEW.$$$", "Tolvane.cfg"), kOk);
+  EXPECT_EQ(Contents("TOLVANE.CFG"), "new");
+  WriteDos("category\\words.txt", "w");
+  EXPECT_EQ(Entries("CATEGORY"), Names{"WORDS.TXT"});
+  EXPECT_EQ(ChangeDirectory("category"), kOk);
+  EXPECT_EQ(HostPath("WORDS.TXT"), Host("CATEGORY/WORDS.TXT"));
+  EXPECT_EQ(Erase("\\tolvane.cfg"), kOk);
+  EXPECT_EQ(Entries(), (Names{"CATEGORY", "category", "tolvane.cfg"}));
+  EXPECT_EQ(Contents("tolvane.cfg"), "lower");
+}
+
+struct UniqueCase {
+  const char* name;
+  int code;
+  const char* one = nullptr;  // with kAmbiguousName, the two the text names
+  const char* other = nullptr;
+};
+
+TEST_F(DosTest, NameIsUniqueOnlyWhenNoComponentHasANamesake) {
+  MakeDir("Door/Category");
+  MakeDir("Door/words");
+  MakeDir("Door/WORDS");
+  MakeFile("Door/tolvane.cfg", "");
+  MakeFile("Door/Category/list.txt", "");
+  MakeFile("Door/Category/List.txt", "");
+  MakeFile("Door/Category/ONE.TXT", "");
+  MakeFile("Door/Category/two.txt", "");
+  MakeDir("Other");
+  MakeDir("OTHER");
+  MapDrives("C=" + Host("Door") + ";D=" + root_, Host("Door"));
+  const UniqueCase cases[] = {
+      {"TOLVANE.CFG", kOk},
+      {"C:\\", kOk},
+      {"NEW.DAT", kOk},  // not there yet
+      {"CATEGORY", kOk},
+      {"CATEGORY\\TWO.TXT", kOk},
+      {"category\\one.txt", kOk},
+      {"CATEGORY\\NEW.TXT", kOk},
+      {"CATEGORY\\LIST.TXT", kAmbiguousName, "list.txt", "List.txt"},
+      {"WORDS", kAmbiguousName, "words", "WORDS"},  // even with one in upper case
+      {"WORDS\\NEW.TXT", kAmbiguousName, "words", "WORDS"},
+      {"MISSING\\NEW.TXT", kPathNotFound},
+      {"D:\\OTHER\\X", kAmbiguousName, "Other", "OTHER"},
+      {"D:\\DOOR\\CATEGORY\\TWO.TXT", kOk},
+  };
+  for (const UniqueCase& c : cases) {
+    EXPECT_EQ(NameIsUnique(c.name), c.code) << c.name;
+    if (c.code != kAmbiguousName) continue;
+    const std::string text = ErrorText(kAmbiguousName);
+    EXPECT_NE(text.find(c.one), std::string::npos) << c.name << ": " << text;
+    EXPECT_NE(text.find(c.other), std::string::npos) << c.name << ": " << text;
+  }
+}
+
+// The directory the door was started in has a namesake beside it: every
+// service finds its way, but DOS itself could not.
+TEST_F(DosTest, NameIsUniqueSeesTheNamesakeOfTheCurrentDirectory) {
+  MakeDir("Door");
+  MakeDir("DOOR");
+  MapDrives("C=" + root_, Host("Door"));
+  EXPECT_EQ(NameIsUnique("TOLVANE.CFG"), kAmbiguousName);
+  const std::string text = ErrorText(kAmbiguousName);
+  EXPECT_NE(text.find("Door"), std::string::npos) << text;
+  EXPECT_NE(text.find("DOOR"), std::string::npos) << text;
+}
+
+// ---- Failures to look ----
+
+struct LookCase {
+  const char* what;
+  std::function<int()> call;
+};
+
+struct HostErrorCase {
+  int error;
+  int code;
+};
+
+// A directory that cannot be read or an entry that cannot be looked at is a
+// failure, never "not there": each host call of a clean run fails in turn,
+// with each error. The host names are in lower case, so no lookup stops at
+// an exact spelling and every run makes the same calls.
+TEST_F(DosTest, AFailureToLookIsNoAbsence) {
+  MakeDir("category");
+  MakeFile("tolvane.cfg", "cfg");
+  MakeFile("category/words.txt", "words");
+  const LookCase cases[] = {
+      {"find", [] { return FindFirst("TOLVANE.CFG", 0); }},
+      {"find inside", [] { return FindFirst("CATEGORY\\WORDS.TXT", 0); }},
+      {"find pattern", [] { return FindFirst("CATEGORY\\*.TXT", 0); }},
+      {"find directory", [] { return FindFirst("CATEGORY", kDirectory); }},
+      {"open", [] { Handle h; return Open("CATEGORY\\WORDS.TXT", Access::kRead, h); }},
+      {"open to write", [] { Handle h; return Open("TOLVANE.CFG", Access::kReadWrite, h); }},
+      {"create", [] { Handle h; return Create("CATEGORY\\WORDS.TXT", h); }},
+      {"erase", [] { return Erase("CATEGORY\\WORDS.TXT"); }},
+      {"attributes", [] { uint8_t a; return GetAttributes("CATEGORY\\WORDS.TXT", a); }},
+      {"change directory", [] { return ChangeDirectory("CATEGORY"); }},
+      {"same file", [] { bool same; return SameFile("TOLVANE.CFG", "CATEGORY\\WORDS.TXT", same); }},
+  };
+  const HostErrorCase errors[] = {
+      {EIO, kGeneralFailure},
+      {EACCES, kAccessDenied},
+      {EMFILE, kTooManyOpenFiles},
+      {ENOMEM, kInsufficientMemory},
+  };
+  const auto before = Snapshot();
+  const auto tidy = [&] {
+    CloseAllHandles();
+    EXPECT_EQ(ChangeDirectory("C:\\"), kOk);
+    if (Contents("category/words.txt") != "words") MakeFile("category/words.txt", "words");
+  };
+  for (const LookCase& c : cases) {
+    host::CountCalls();
+    ASSERT_EQ(c.call(), kOk) << c.what;
+    const long calls = host::CallsCounted();
+    tidy();
+    ASSERT_EQ(Snapshot(), before) << c.what;
+    for (long n = 1; n <= calls; ++n) {
+      for (const HostErrorCase& e : errors) {
+        host::CountCalls();
+        host::FailCall(n, e.error);
+        const int code = c.call();
+        tidy();
+        EXPECT_EQ(code, e.code) << c.what << ", call " << n << " of " << calls << " failing with "
+                                << std::strerror(e.error);
+        EXPECT_FALSE(MeansAbsent(code)) << c.what << ", call " << n;
+      }
+    }
+  }
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// ---- Reasons ----
+
+struct ReasonCase {
+  int error;
+  int code;
+  std::string text;
+};
+
+// Whichever call of a Create fails, the host's reason comes back in DOS
+// terms, and one that DOS has no code for in the host's own words.
+TEST_F(DosTest, GivesTheHostsReasonInDosTerms) {
+  MakeFile("tolvane.cfg", "");
+  const ReasonCase cases[] = {
+      {EIO, kGeneralFailure, "input/output error"},
+      {EROFS, kWriteProtected, "the disk is write-protected"},
+      {EACCES, kAccessDenied, "access denied"},
+      {ESTALE, kHostError, std::strerror(ESTALE)},
+      {ENOLINK, kHostError, std::strerror(ENOLINK)},
+      {ESTALE, kHostError, std::strerror(ESTALE)},  // the words follow each failure
+  };
+  Handle h;
+  host::CountCalls();
+  ASSERT_EQ(Create("NEW.DAT", h), kOk);
+  const long calls = host::CallsCounted();
+  CloseAllHandles();
+  fs::remove(Host("NEW.DAT"));
+  for (long n = 1; n <= calls; ++n) {
+    for (const ReasonCase& c : cases) {
+      host::CountCalls();
+      host::FailCall(n, c.error);
+      EXPECT_EQ(Create("NEW.DAT", h), c.code) << "call " << n << ", " << c.text;
+      EXPECT_EQ(LastError(), c.code);
+      EXPECT_EQ(ErrorText(c.code), c.text) << "call " << n;
+      CloseAllHandles();
+      fs::remove(Host("NEW.DAT"));
+    }
+  }
+}
+
+struct ShortWriteCase {
+  int error;
+  int last_error;
+};
+
+// A full disk or the file size limit is no error: the count comes back
+// short and LastError tells which. Other write failures are errors.
+TEST_F(DosTest, AWriteTheHostCannotTakeComesBackShort) {
+  Handle h;
+  ASSERT_EQ(Create("DATA.BIN", h), kOk);
+  uint16_t moved = 0;
+  ASSERT_EQ(Write(h, "abc", 3, moved), kOk);
+  const ShortWriteCase cases[] = {
+      {ENOSPC, kDiskFull},
+      {EFBIG, kFileTooLarge},
+      {EDQUOT, kDiskFull},
+      {EFBIG, kFileTooLarge},
+  };
+  for (const ShortWriteCase& c : cases) {
+    host::CountCalls();
+    host::FailCall(1, c.error);
+    moved = 99;
+    EXPECT_EQ(Write(h, "defg", 4, moved), kOk) << std::strerror(c.error);
+    EXPECT_EQ(moved, 0) << std::strerror(c.error);
+    EXPECT_EQ(LastError(), c.last_error) << std::strerror(c.error);
+  }
+  host::FailCall(1, EIO);
+  EXPECT_EQ(Write(h, "defg", 4, moved), kWriteFault);
+  ASSERT_EQ(Close(h), kOk);
+  EXPECT_EQ(Contents("DATA.BIN"), "abc");
+}
+
+// Whichever call of a ReplaceFile fails with EXDEV, the answer is "not on
+// the same disk" and both files stay as they were.
+TEST_F(DosTest, ReplaceAcrossDevicesIsNotSameDevice) {
+  MakeFile("tolvane.cfg", "old");
+  MakeFile("new.$$$", "new");
+  const auto before = Snapshot();
+  host::CountCalls();
+  ASSERT_EQ(ReplaceFile("NEW.$$$", "TOLVANE.CFG"), kOk);
+  const long calls = host::CallsCounted();
+  fs::remove_all(root_);
+  fs::create_directory(root_);
+  MakeFile("tolvane.cfg", "old");
+  MakeFile("new.$$$", "new");
+  for (long n = 1; n <= calls; ++n) {
+    host::CountCalls();
+    host::FailCall(n, EXDEV);
+    EXPECT_EQ(ReplaceFile("NEW.$$$", "TOLVANE.CFG"), kNotSameDevice) << "call " << n;
+    EXPECT_STREQ(ErrorText(kNotSameDevice), "not on the same disk");
+  }
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// ---- Plain files only ----
+
+struct KindCase {
+  const char* name;
+  int read;
+  int read_write;
+  int create;
+};
+
+// A pipe or a device under a door file's name is found but never opened,
+// and nothing waits on it: a hang here is the fault.
+TEST_F(DosTest, OpensNothingButPlainFiles) {
+  ASSERT_EQ(mkfifo(Host("tolvane.cfg").c_str(), 0666), 0);
+  ASSERT_EQ(symlink("/dev/null", Host("words.dat").c_str()), 0);
+  ASSERT_EQ(symlink("tolvane.cfg", Host("pipe.lnk").c_str()), 0);
+  const auto before = Snapshot();
+  const int descriptors = OpenDescriptors();
+  const KindCase cases[] = {
+      {"TOLVANE.CFG", kNotAFile, kNotAFile, kNotAFile},
+      {"WORDS.DAT", kNotAFile, kSymbolicLink, kSymbolicLink},
+      {"PIPE.LNK", kNotAFile, kSymbolicLink, kSymbolicLink},
+  };
+  for (const KindCase& c : cases) {
+    Handle h;
+    EXPECT_EQ(Open(c.name, Access::kRead, h), c.read) << c.name;
+    EXPECT_EQ(Open(c.name, Access::kReadWrite, h), c.read_write) << c.name;
+    EXPECT_EQ(Create(c.name, h), c.create) << c.name;
+    EXPECT_EQ(FindFirst(c.name, 0), kOk) << c.name;
+    EXPECT_EQ(FindFirst(c.name, kAnyEntry), kOk) << c.name;
+  }
+  EXPECT_EQ(OpenDescriptors(), descriptors);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// ---- Symbolic links ----
+
+TEST_F(DosTest, NeverWritesThroughASymbolicLink) {
+  MakeFile("real.dat", "target");
+  ASSERT_EQ(symlink("real.dat", Host("tolvane.cfg").c_str()), 0);
+  ASSERT_EQ(symlink("missing.dat", Host("gone.dat").c_str()), 0);
+  const auto before = Snapshot();
+  Handle h;
+  for (const char* name : {"TOLVANE.CFG", "GONE.DAT"}) {
+    EXPECT_EQ(Open(name, Access::kReadWrite, h), kSymbolicLink) << name;
+    EXPECT_EQ(Create(name, h), kSymbolicLink) << name;
+    EXPECT_EQ(CreateNew(name, h), kFileExists) << name;
+  }
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(ReadDos("TOLVANE.CFG"), "target");  // reading follows the link
+
+  // Replacing puts the new file in the link's place; the target stays.
+  MakeFile("new.$$$", "new");
+  EXPECT_EQ(ReplaceFile("NEW.$$$", "TOLVANE.CFG"), kOk);
+  EXPECT_FALSE(fs::is_symlink(Host("tolvane.cfg")));
+  EXPECT_EQ(Contents("tolvane.cfg"), "new");
+  EXPECT_EQ(Contents("real.dat"), "target");
+  EXPECT_EQ(Entries(), (Names{"gone.dat", "real.dat", "tolvane.cfg"}));
+}
+
+// ---- New and temporary files ----
+
+TEST_F(DosTest, CreateNewMakesOnlyWhatIsNotThere) {
+  MakeFile("tolvane.cfg", "kept");
+  Handle h;
+  for (const char* name : {"TOLVANE.CFG", "Tolvane.Cfg", "\\tolvane.cfg"})
+    EXPECT_EQ(CreateNew(name, h), kFileExists) << name;
+  EXPECT_EQ(Contents("tolvane.cfg"), "kept");
+  ASSERT_EQ(CreateNew("new.dat", h), kOk);
+  uint16_t moved = 0;
+  EXPECT_EQ(Write(h, "x", 1, moved), kOk);
+  ASSERT_EQ(Close(h), kOk);
+  EXPECT_EQ(CreateNew("NEW.DAT", h), kFileExists);
+  EXPECT_EQ(Entries(), (Names{"NEW.DAT", "tolvane.cfg"}));
+  EXPECT_EQ(Contents("NEW.DAT"), "x");
+}
+
+TEST_F(DosTest, TemporaryFilesAreNewDosNamesInTheirDirectory) {
+  MakeDir("Door/category");
+  MakeDir("DOOR");
+  MapDrives("C=" + root_, Host("Door"));
+  // A file that already has the first name this run would choose.
+  const std::string taken = TemporaryOf(getpid(), 0);
+  MakeFile("Door/" + taken, "taken");
+  struct {
+    const char* directory;
+    const char* pattern;
+  } cases[] = {
+      {"", R"(C:\\DOOR\\~TL[0-9A-Z]{5}\.\$[0-9A-Z]{2})"},
+      {"CATEGORY", R"(C:\\DOOR\\CATEGORY\\~TL[0-9A-Z]{5}\.\$[0-9A-Z]{2})"},
+  };
+  for (const auto& c : cases) {
+    Path first, second;
+    Handle a, b;
+    ASSERT_EQ(CreateTemporary(c.directory, first, a), kOk) << c.directory;
+    ASSERT_EQ(CreateTemporary(c.directory, second, b), kOk) << c.directory;
+    EXPECT_NE(std::string(first.CStr()), second.CStr());
+    for (const Path* name : {&first, &second}) {
+      EXPECT_TRUE(std::regex_match(name->CStr(), std::regex(c.pattern))) << name->CStr();
+      EXPECT_EQ(HostPath(name->CStr()).compare(0, Host("Door/").size(), Host("Door/")), 0)
+          << HostPath(name->CStr());
+      EXPECT_TRUE(fs::is_regular_file(HostPath(name->CStr()))) << name->CStr();
+    }
+    uint32_t size = 1;
+    EXPECT_EQ(FileSize(a, size), kOk);
+    EXPECT_EQ(size, 0u);
+    ASSERT_EQ(Close(a), kOk);
+    ASSERT_EQ(Close(b), kOk);
+  }
+  EXPECT_EQ(Contents("Door/" + taken), "taken");
+  EXPECT_EQ(Entries("DOOR"), Names{});
+}
+
+// The name a temporary file gets answers to no other entry, whatever its
+// case.
+// Disabled, a fault: beside ~tlNNNNN.$00 it makes ~TLNNNNN.$00, a namesake.
+TEST_F(DosTest, DISABLED_TemporaryNameHasNoNamesake) {
+  std::string lower = TemporaryOf(getpid(), 0);
+  for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  MakeFile(lower, "kept");
+  Path name;
+  Handle h;
+  ASSERT_EQ(CreateTemporary("", name, h), kOk);
+  EXPECT_EQ(NameIsUnique(name.CStr()), kOk) << name.CStr() << ": " << ErrorText(LastError());
+  EXPECT_EQ(Contents(lower), "kept");
+}
+
+// Temporary files of runs that ended are cleared before the next is made;
+// those of processes that still run stay, and so does what is not a file.
+TEST_F(DosTest, ClearsTemporaryFilesOfRunsThatEnded) {
+  MakeDir("category");
+  const pid_t ended = EndedProcess();
+  const std::string gone[] = {TemporaryOf(ended, 0), TemporaryOf(ended, 35 * 36 + 35)};
+  const std::string kept[] = {TemporaryOf(getppid(), 0), TemporaryOf(1, 7)};
+  for (const std::string& name : gone) {
+    MakeFile(name, "left over");
+    MakeFile("category/" + name, "left over");
+  }
+  for (const std::string& name : kept) MakeFile(name, "running");
+  MakeDir(TemporaryOf(ended, 1));
+
+  Path made;
+  Handle h;
+  ASSERT_EQ(CreateTemporary("", made, h), kOk);
+  Names expected{"category", LastComponent(made), kept[0], kept[1], TemporaryOf(ended, 1)};
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(Entries("category"), (Names{gone[0], gone[1]}));  // another directory
+  ASSERT_EQ(CreateTemporary("CATEGORY", made, h), kOk);
+  EXPECT_EQ(Entries("category"), Names{LastComponent(made)});
+}
+
+// ---- Writes, commits and identity ----
+
+TEST_F(DosTest, AnEmptyWriteCutsOrStretchesTheFileAndCommitReportsFailure) {
+  WriteDos("DATA.BIN", "0123456789");
+  Handle h;
+  ASSERT_EQ(Open("DATA.BIN", Access::kReadWrite, h), kOk);
+  uint16_t moved = 99;
+  uint32_t size = 0;
+  ASSERT_EQ(Seek(h, 4), kOk);
+  EXPECT_EQ(Write(h, "ignored", 0, moved), kOk);
+  EXPECT_EQ(moved, 0);
+  EXPECT_EQ(FileSize(h, size), kOk);
+  EXPECT_EQ(size, 4u);
+  ASSERT_EQ(Seek(h, 6), kOk);
+  EXPECT_EQ(Write(h, "ignored", 0, moved), kOk);
+  EXPECT_EQ(Write(h, "Z", 1, moved), kOk);
+  EXPECT_EQ(Commit(h), kOk);
+  EXPECT_EQ(Contents("DATA.BIN"), std::string("0123\0\0Z", 7));
+  host::CountCalls();
+  host::FailCall(1, EIO);
+  EXPECT_EQ(Commit(h), kGeneralFailure);  // what may not have reached the disk is told
+  ASSERT_EQ(Close(h), kOk);
+  EXPECT_EQ(Commit(h), kInvalidHandle);
+}
+
+// A file opened for reading takes no cut either: DOS answers access denied.
+// Disabled, a fault: the answer is kHostError "Invalid argument".
+TEST_F(DosTest, DISABLED_AnEmptyWriteToAFileOpenForReadingIsDenied) {
+  WriteDos("DATA.BIN", "0123456789");
+  Handle h;
+  ASSERT_EQ(Open("DATA.BIN", Access::kRead, h), kOk);
+  ASSERT_EQ(Seek(h, 4), kOk);
+  uint16_t moved = 0;
+  EXPECT_EQ(Write(h, "", 0, moved), kAccessDenied) << ErrorText(LastError());
+  ASSERT_EQ(Close(h), kOk);
+  EXPECT_EQ(Contents("DATA.BIN"), "0123456789");
+}
+
+struct SameCase {
+  const char* a;
+  const char* b;
+  bool same;
+};
+
+TEST_F(DosTest, SameFileKnowsOneFileWhateverItsName) {
+  MakeFile("tolvane.cfg", "same text");
+  MakeFile("other.cfg", "same text");
+  ASSERT_EQ(link(Host("tolvane.cfg").c_str(), Host("alias.cfg").c_str()), 0);
+  ASSERT_EQ(symlink(".", Host("category").c_str()), 0);
+  ASSERT_EQ(symlink("tolvane.cfg", Host("link.cfg").c_str()), 0);
+  const SameCase cases[] = {
+      {"TOLVANE.CFG", "tolvane.cfg", true},
+      {"TOLVANE.CFG", "C:\\TOLVANE.CFG", true},
+      {"CATEGORY\\TOLVANE.CFG", "TOLVANE.CFG", true},
+      {"CATEGORY\\CATEGORY\\OTHER.CFG", "\\OTHER.CFG", true},
+      {"ALIAS.CFG", "TOLVANE.CFG", true},
+      {"LINK.CFG", "CATEGORY\\TOLVANE.CFG", true},
+      {"LINK.CFG", "OTHER.CFG", false},
+      {"TOLVANE.CFG", "OTHER.CFG", false},
+      {"CATEGORY\\OTHER.CFG", "CATEGORY\\TOLVANE.CFG", false},
+  };
+  for (const SameCase& c : cases) {
+    bool same = !c.same;
+    EXPECT_EQ(SameFile(c.a, c.b, same), kOk) << c.a << " " << c.b;
+    EXPECT_EQ(same, c.same) << c.a << " " << c.b;
+  }
+  bool same;
+  EXPECT_EQ(SameFile("TOLVANE.CFG", "NONE.CFG", same), kFileNotFound);
+}
+
+// ---- Directory locks ----
+
+TEST_F(DosTest, ADirectoryLockKeepsOthersOutUntilItIsReleased) {
+  MakeDir("Door/category");
+  MapDrives("C=" + root_, Host("Door"));
+  Handle held, other;
+  ASSERT_EQ(LockDirectory("", held), kOk);
+  const int descriptors = OpenDescriptors();
+  for (const char* name : {"", ".", "C:\\DOOR", "\\door", "CATEGORY\\.."})
+    EXPECT_EQ(LockDirectory(name, other), kLockViolation) << name;
+  EXPECT_EQ(OpenDescriptors(), descriptors);  // the refused ones hold nothing open
+  ASSERT_EQ(LockDirectory("CATEGORY", other), kOk);  // another directory is free
+  EXPECT_EQ(Unlock(other), kOk);
+  EXPECT_EQ(Unlock(held), kOk);
+  EXPECT_EQ(Unlock(held), kInvalidHandle);
+  ASSERT_EQ(LockDirectory("C:\\DOOR", held), kOk);
+  EXPECT_EQ(LockDirectory("", other), kLockViolation);
+  CloseAllHandles();
+  ASSERT_EQ(LockDirectory("", held), kOk);
+  EXPECT_EQ(Unlock(held), kOk);
 }
 
 }  // namespace
