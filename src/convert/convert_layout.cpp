@@ -240,11 +240,9 @@ bool ReadDirectories() {
 // TOLVANE.CFG is rewritten last, after the originals are gone; a file that
 // cannot be written must stop the run before anything is changed.
 bool SettingsWritable() {
-  WholeFile probe;
-  BeginWholeFile(probe, kSettingsName);
-  DiscardWholeFile(probe);
-  if (probe.error == dos::kOk) return true;
-  ShowProblem("TOLVANE.CFG cannot be written: ", dos::ErrorText(probe.error), ".");
+  int error = CheckReplaceable(kSettingsName);
+  if (error == dos::kOk) return true;
+  ShowProblem("TOLVANE.CFG cannot be written: ", dos::ErrorText(error), ".");
   ShowLine("Nothing was changed.");
   return false;
 }

@@ -58,6 +58,7 @@ namespace {
 struct OpenCatalogue {
   dos::Handle handle = -1;
   bool created = false;  // there was none: taking the addition back erases it
+  bool writing = false;  // the record may be in it: taking it back cuts the file
   uint32_t size = 0;     // its length before the addition
 };
 
@@ -65,8 +66,11 @@ struct OpenCatalogue {
 // that the addition can be taken back. A catalogue believed missing is
 // created only if it is still missing, never emptied. The DOS error code.
 int AppendRecord(const CatalogueRecord& record, OpenCatalogue& catalogue) {
-  catalogue.created = !FileExists(kCatalogue);
-  int error = catalogue.created ? dos::CreateNew(kCatalogue, catalogue.handle)
+  bool exists = false;
+  int error = LookFor(kCatalogue, exists);
+  if (error != dos::kOk) return error;
+  catalogue.created = !exists;
+  error = catalogue.created ? dos::CreateNew(kCatalogue, catalogue.handle)
                                 : dos::Open(kCatalogue, dos::Access::kReadWrite, catalogue.handle);
   if (error != dos::kOk) return error;
   error = dos::FileSize(catalogue.handle, catalogue.size);
@@ -76,6 +80,7 @@ int AppendRecord(const CatalogueRecord& record, OpenCatalogue& catalogue) {
   uint16_t moved = 0;
   uint32_t at = catalogue.size / kCatalogueRecordSize * kCatalogueRecordSize;
   if (error == dos::kOk) error = dos::Seek(catalogue.handle, at);
+  catalogue.writing = error == dos::kOk;
   if (error == dos::kOk) error = dos::Write(catalogue.handle, bytes, kCatalogueRecordSize, moved);
   if (error == dos::kOk && moved != kCatalogueRecordSize) error = dos::LastError();
   if (error == dos::kOk) error = dos::Commit(catalogue.handle);
@@ -86,7 +91,7 @@ int AppendRecord(const CatalogueRecord& record, OpenCatalogue& catalogue) {
 void TakeBack(OpenCatalogue& catalogue) {
   if (catalogue.handle < 0) return;
   uint16_t moved = 0;
-  if (!catalogue.created && dos::Seek(catalogue.handle, catalogue.size) == dos::kOk &&
+  if (!catalogue.created && catalogue.writing && dos::Seek(catalogue.handle, catalogue.size) == dos::kOk &&
       dos::Write(catalogue.handle, nullptr, 0, moved) == dos::kOk)
     dos::Commit(catalogue.handle);
   dos::Close(catalogue.handle);

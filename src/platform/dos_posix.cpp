@@ -296,6 +296,7 @@ int OpenHost(const std::string& path, int flags, bool writing, Handle& handle) {
   if (code == kOk) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (code != kOk) {
     close(fd);
+    if ((flags & O_EXCL) != 0) unlink(path.c_str());  // made just now: nothing stays
     return code;
   }
   return AddHandle(fd, handle);
@@ -551,6 +552,10 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
   ClearLeftovers(host.path);
   for (unsigned count = 0; count < 36 * 36; ++count) {
     std::string temporary = TemporaryName(count);
+    std::string namesake;
+    code = LookUp(host.path, temporary.c_str(), true, namesake);
+    if (code == kOk || code == kAmbiguousName) continue;  // taken, in some case
+    if (code != kFileNotFound) return Report(code);
     code = OpenHost(Join(host.path, temporary), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true, handle);
     if (code == kFileExists) continue;
     if (code == kOk) {
@@ -584,7 +589,8 @@ int Write(Handle handle, const void* buffer, uint16_t count, uint16_t& moved) {
   if (fd < 0) return Report(kInvalidHandle);
   if (count == 0) {  // cuts the file at the position, as DOS does
     off_t at = host::Seek(fd, 0, SEEK_CUR);
-    if (at < 0 || host::Truncate(fd, at) != 0) return Report(ErrorOf(errno));
+    if (at < 0 || host::Truncate(fd, at) != 0)
+      return Report(errno == EINVAL || errno == EBADF ? kAccessDenied : ErrorOf(errno));
     return kOk;
   }
   const char* bytes = static_cast<const char*>(buffer);

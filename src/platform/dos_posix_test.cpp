@@ -900,8 +900,7 @@ TEST_F(DosTest, TemporaryFilesAreNewDosNamesInTheirDirectory) {
 
 // The name a temporary file gets answers to no other entry, whatever its
 // case.
-// Disabled, a fault: beside ~tlNNNNN.$00 it makes ~TLNNNNN.$00, a namesake.
-TEST_F(DosTest, DISABLED_TemporaryNameHasNoNamesake) {
+TEST_F(DosTest, TemporaryNameHasNoNamesake) {
   std::string lower = TemporaryOf(getpid(), 0);
   for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
   MakeFile(lower, "kept");
@@ -962,8 +961,7 @@ TEST_F(DosTest, AnEmptyWriteCutsOrStretchesTheFileAndCommitReportsFailure) {
 }
 
 // A file opened for reading takes no cut either: DOS answers access denied.
-// Disabled, a fault: the answer is kHostError "Invalid argument".
-TEST_F(DosTest, DISABLED_AnEmptyWriteToAFileOpenForReadingIsDenied) {
+TEST_F(DosTest, AnEmptyWriteToAFileOpenForReadingIsDenied) {
   WriteDos("DATA.BIN", "0123456789");
   Handle h;
   ASSERT_EQ(Open("DATA.BIN", Access::kRead, h), kOk);

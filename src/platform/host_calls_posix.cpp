@@ -15,6 +15,7 @@ namespace {
 long counted = 0;
 long fail_at = 0;  // 0: no fault planned
 int fail_error = 0;
+bool skip_syncs = false;
 
 // True when this call is the one planned to fail; errno is then set.
 bool Faulty() {
@@ -55,7 +56,10 @@ int Close(int fd) {
 int Stat(const char* path, struct stat* info) { return Faulty() ? -1 : stat(path, info); }
 int Lstat(const char* path, struct stat* info) { return Faulty() ? -1 : lstat(path, info); }
 int Fstat(int fd, struct stat* info) { return Faulty() ? -1 : fstat(fd, info); }
-int Fsync(int fd) { return Faulty() ? -1 : fsync(fd); }
+int Fsync(int fd) {
+  if (Faulty()) return -1;
+  return skip_syncs ? 0 : fsync(fd);
+}
 int Truncate(int fd, off_t length) { return Faulty() ? -1 : ftruncate(fd, length); }
 int Rename(const char* from, const char* to) { return Faulty() ? -1 : rename(from, to); }
 int Unlink(const char* path) { return Faulty() ? -1 : unlink(path); }
@@ -85,6 +89,8 @@ void CountCalls() {
 }
 
 long CallsCounted() { return counted; }
+
+void SkipDiskSyncs(bool skip) { skip_syncs = skip; }
 
 void FailCall(long n, int error) {
   fail_at = counted + n;

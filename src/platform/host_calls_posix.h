@@ -35,6 +35,9 @@ int CloseDir(DIR* dir);
 void CountCalls();
 long CallsCounted();
 void FailCall(long n, int error);
+// Tests that run a workflow thousands of times count disk syncs (and can
+// fail them) without waiting for the disk.
+void SkipDiskSyncs(bool skip);
 
 }  // namespace host
 

@@ -8,10 +8,16 @@ int CopyMeterColumn = 0;
 int CopyMeterRow = 0;
 
 bool FileExists(const FileName& name) {
-  int code = dos::FindFirst(name.CStr(), dos::kAnyEntry);
-  if (code == dos::kOk) return true;
-  if (dos::MeansAbsent(code)) return false;
-  FailOnFile("Cannot look for", name.CStr(), code);
+  bool exists = false;
+  int code = LookFor(name.CStr(), exists);
+  if (code != dos::kOk) FailOnFile("Cannot look for", name.CStr(), code);
+  return exists;
+}
+
+int LookFor(const char* name, bool& exists) {
+  int code = dos::FindFirst(name, dos::kAnyEntry);
+  exists = code == dos::kOk;
+  return exists || dos::MeansAbsent(code) ? dos::kOk : code;
 }
 
 namespace {
@@ -118,21 +124,26 @@ void FailOnFile(const char* action, const char* name, int dos_error) {
   FailAndHalt(message.CStr());
 }
 
+int CheckReplaceable(const char* name) {
+  bool exists = false;
+  int error = LookFor(name, exists);
+  if (error != dos::kOk || !exists) return error;
+  dos::Handle probe = -1;
+  uint8_t attributes = 0;
+  error = dos::Open(name, dos::Access::kRead, probe);
+  if (error == dos::kOk) error = dos::Close(probe);
+  if (error == dos::kOk) error = dos::GetAttributes(name, attributes);
+  if (error == dos::kOk && (attributes & dos::kReadOnly) != 0) error = dos::kAccessDenied;
+  return error;
+}
+
 void BeginWholeFile(WholeFile& file, const char* name) {
   file.name = name;
   file.handle = -1;
-  file.error = dos::kOk;
   // A file of that name that may not be replaced refuses before anything is
   // done: a directory, a pipe or a device, or a read-only file.
-  if (FileExists(file.name)) {
-    dos::Handle probe = -1;
-    uint8_t attributes = 0;
-    file.error = dos::Open(name, dos::Access::kRead, probe);
-    if (file.error == dos::kOk) dos::Close(probe);
-    if (file.error == dos::kOk) file.error = dos::GetAttributes(name, attributes);
-    if (file.error == dos::kOk && (attributes & dos::kReadOnly) != 0) file.error = dos::kAccessDenied;
-    if (file.error != dos::kOk) return;
-  }
+  file.error = CheckReplaceable(name);
+  if (file.error != dos::kOk) return;
   file.error = dos::CreateTemporary(DirectoryOf(name).CStr(), file.temporary, file.handle);
 }
 

@@ -23,6 +23,9 @@ constexpr uint16_t CopyBlockSize = 2048;
 // false only when the name is not there. A failure to look ends the
 // program with a message naming the file and the reason.
 bool FileExists(const FileName& name);
+// The same look for steps that must tidy up before they fail: the DOS error
+// code, and in exists whether the name is there.
+int LookFor(const char* name, bool& exists);
 
 // Copies source to target through a temporary file beside the target, which
 // takes the target's place only when the copy is whole and on the disk: an
@@ -61,8 +64,10 @@ struct WholeFile {
   dos::Handle handle = -1;
   int error = dos::kOk;
 };
-// Checks that the file may be replaced (a plain file that is not read-only,
-// or none) and creates the temporary file.
+// Whether the file may be replaced: a plain file that is not read-only, or
+// none. The DOS error code.
+int CheckReplaceable(const char* name);
+// Checks that the file may be replaced and creates the temporary file.
 void BeginWholeFile(WholeFile& file, const char* name);
 void WriteWholeFile(WholeFile& file, const char* bytes, int count);
 // Puts the new contents on the disk and closes the temporary file.

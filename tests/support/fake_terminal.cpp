@@ -12,6 +12,15 @@ int FakeTerminal::NextKey() {
   return keys_[next_key_++];
 }
 
+void FakeTerminal::Show(const ScreenModel& screen) {
+  ++shows_;
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int col = 1; col <= kScreenColumns; ++col) {
+      Cell cell = screen.At(col, row);
+      if (cell.Foreground() == 12 && cell.glyph != ' ') light_red_shown_ = true;
+    }
+}
+
 bool FakeTerminal::BreakTyped() {
   if (break_at_look_ > 0 && ++looks_ == break_at_look_) return true;
   if (next_key_ >= keys_.size() || keys_[next_key_] != kBreakKey) return false;

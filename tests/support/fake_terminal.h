@@ -40,7 +40,7 @@ class FakeTerminal : public Terminal {
   // A line of text followed by Enter.
   void TypeLine(const std::string& text) { Type(text + "\r"); }
 
-  void Show(const ScreenModel&) override { ++shows_; }
+  void Show(const ScreenModel& screen) override;
   int NextKey() override;
   // Ctrl-C is typed when the next scripted key is kBreakKey (it is taken),
   // or at the break_at_look_-th look (counted from 1).
@@ -66,6 +66,8 @@ class FakeTerminal : public Terminal {
   uint32_t clock_step_ = 0;
   int break_at_look_ = 0;
   int looks_ = 0;
+  // Some text in light red (a message of trouble) was on a screen shown.
+  bool light_red_shown_ = false;
 };
 
 // The text of a screen row (1-based) as code page 437 bytes, all 80 columns.

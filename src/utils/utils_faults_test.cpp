@@ -1,0 +1,66 @@
+// TL-UTILS under a failing host: the setup saved with X, and additions to
+// the catalogue, each run once per system call with that call failing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "fault_runs.h"
+#include "utils/main_menu.h"
+
+namespace {
+
+int RunUtilitiesWithKeys(FakeTerminal& terminal, const std::string& keys) {
+  terminal.Type(keys);
+  StartUtilities();
+  for (;;) MenuPass();
+}
+
+void ExpectNothingLost(const FaultRunReport& report, const std::string& problem) {
+  EXPECT_GT(report.calls, 10);
+  EXPECT_EQ(report.lost, 0) << problem;
+  EXPECT_EQ(report.left_temporaries, 0) << problem;
+  EXPECT_EQ(report.silent, 0) << problem;
+  std::printf("%s\n%ld calls, %d faulted runs, %d ended with a message, %d files lost\n", problem.c_str(),
+              report.calls, report.runs, report.ended_failing, report.lost);
+}
+
+// C, then X over an earlier configuration: TOLVANE.CTL, TOLVANE.CFG, the
+// category directory and the archive copy.
+TEST(UtilsFaults, SetupThenSave) {
+  Workflow workflow;
+  workflow.prepare = [](const TempDoor& door) {
+    door.Put("TOLVANE.CTL", "SYSOPFIRST Old\r\n");
+    door.Put("TOLVANE.CFG", "1\r\n2\r\nN\r\nC:\\OLD\r\n");
+    door.Put("TLCAT.ARJ", std::string(5000, 'a'));
+    door.MakeDir("CATEGORY");
+    door.Put("CATEGORY/TLCAT.ARJ", "an earlier archive");
+  };
+  workflow.run = [](FakeTerminal& terminal) {
+    return RunUtilitiesWithKeys(
+        terminal, "CAnn\rSmith\rThe Board\r2\rn\r4\r10\r5\ry\rkXkXkX");
+  };
+  std::string problem;
+  ExpectNothingLost(RunWithEveryCallFailing(workflow, problem), problem);
+}
+
+// A with an addition to a catalogue that holds records already.
+TEST(UtilsFaults, Additions) {
+  Workflow workflow;
+  workflow.prepare = [](const TempDoor& door) {
+    door.Put("TOLVANE.CTL", "ctl\r\n");
+    door.Put("TOLVANE.CFG", "10\r\n5\r\nY\r\nC:\\DOOR\\CATEGORY\r\n");
+    door.MakeDir("CATEGORY");
+    door.Put("CATEGORY/TOLVANE.CAT", std::string("\x05" "FIRST       ", 13));
+    door.Put("CATEGORY/TOLVANE.SIZ", "3\r\n");
+    door.Put("CATEGORY/FIRST", std::string(306, 'f'));
+    door.Put("CATEGORY/ANIMALS", std::string(1020, 'a'));
+    door.Put("CATEGORY/PLANTS", std::string(510, 'p'));
+  };
+  workflow.run = [](FakeTerminal& terminal) {
+    return RunUtilitiesWithKeys(terminal, "Aanimals\r\rXXX");
+  };
+  std::string problem;
+  ExpectNothingLost(RunWithEveryCallFailing(workflow, problem), problem);
+}
+
+}  // namespace
