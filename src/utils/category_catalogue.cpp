@@ -88,6 +88,20 @@ void ReturnTo(const dos::Path& directory) {
   if (error != dos::kOk) FailOnFile("Cannot return to", directory.CStr(), error);
 }
 
+// Whether TOLVANE.CFG still names the directory this screen works in: a
+// tool that ran meanwhile (tl-convert) may have moved the catalogue.
+bool SameCategoryDirectory() {
+  dos::Path here;
+  if (dos::GetCurrentDirectory(here) != dos::kOk) FailAndHalt("Cannot read the current directory.");
+  int error = dos::ChangeDirectory(StartDirectory.CStr());
+  if (error != dos::kOk) FailOnFile("Cannot return to", StartDirectory.CStr(), error);
+  GameSettings now = Settings;
+  bool same = FileExists("TOLVANE.CFG") && ReadSettingsFile(now).ok() &&
+              now.CategoryDirectory == Settings.CategoryDirectory;
+  ReturnTo(here);
+  return same;
+}
+
 // The addition itself, while the door is held: the duplicate scan, the
 // checks that could refuse the name, then the record and the total.
 void AddUnderLock() {
@@ -199,6 +213,12 @@ void AddCategoryFile() {
   dos::Handle lock = -1;
   if (!LockDoor(StartDirectory.CStr(), lock)) {
     ShowNameProblem(" was not added: another tool is at work in this door. Try again.");
+    return;
+  }
+  if (!SameCategoryDirectory()) {
+    ShowNameProblem(" was not added: TOLVANE.CFG changed meanwhile (was the door converted?). "
+                    "Press ENTER, then A again.");
+    UnlockDoor(lock);
     return;
   }
   WordTotalStatus total = ReadWordTotalChecked();

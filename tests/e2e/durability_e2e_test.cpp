@@ -703,8 +703,7 @@ TEST_F(DurabilityConvertBesideAddition, CatalogueIsNeverSplit) {
 }
 
 // The addition names a category file that stays beside the door.
-// DISABLED: tl-utils keeps the TOLVANE.CFG it read before tl-convert ran and adds beside the converted door.
-TEST_F(DurabilityConvertBesideAddition, DISABLED_AdditionOfAFileBesideTheDoorNeverSplitsTheCatalogue) {
+TEST_F(DurabilityConvertBesideAddition, AdditionOfAFileBesideTheDoorNeverSplitsTheCatalogue) {
   constexpr int kRepeats = 10;
   int landed = 0;
   RunTogether("AEXTRA.TL\r\rX", kRepeats, landed);
