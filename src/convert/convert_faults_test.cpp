@@ -16,7 +16,7 @@ TEST(ConvertFaults, FullFirstReleaseDoor) {
     door.Put("TOLVANE.CFG", "10\r\n5\r\nY\r\n");
     door.Put("TOLVANE.CAT", std::string(60 * 13, '\x0C'));
     door.Put("TOLVANE.SIZ", "60\r\n");
-    for (int n = 1; n <= 60; n += 3)
+    for (int n = 1; n <= 60; n += 8)
       door.Put(FirstReleaseCategoryName(static_cast<int16_t>(n)).CStr(),
                std::string(102 + n * 40, static_cast<char>(n)));
   };

@@ -35,8 +35,12 @@ struct ScreenModel {
 
   void Clear();
   void MoveTo(int col, int r);
-  void SetForeground(uint8_t colour) { attribute = (attribute & 0xF0) | (colour & 0x0F); }
-  void SetBackground(uint8_t colour) { attribute = (attribute & 0x0F) | ((colour & 0x07) << 4); }
+  void SetForeground(uint8_t colour) {
+    attribute = static_cast<uint8_t>((attribute & 0xF0) | (colour & 0x0F));
+  }
+  void SetBackground(uint8_t colour) {
+    attribute = static_cast<uint8_t>((attribute & 0x0F) | ((colour & 0x07) << 4));
+  }
   void Put(uint8_t glyph);  // writes at the text position and moves on
   void LineEnd();           // column 1 of the next row
   void Back();              // one cell back, over the start of a row
