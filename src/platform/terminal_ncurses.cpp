@@ -54,7 +54,7 @@ void RowAppearance(const ScreenModel& screen, int row, Cell (&out)[kScreenColumn
 }
 
 constexpr int kWakeUpMs = 100;  // how often a wait for keys looks at the signal flags
-constexpr size_t kTypeaheadKeys = 32;
+constexpr size_t kTypeaheadKeys = 1 << 16;  // a long paste, whole
 // What one look at the input can give besides a key.
 constexpr int kNoInput = -10;  // nothing came
 constexpr int kResized = -11;  // the window changed its size
@@ -309,7 +309,8 @@ bool CursesTerminal::TakeBreak() {
 
 int CursesTerminal::NextKey() {
   for (;;) {
-    if (TakeBreak()) return kBreakKey;
+    // A Ctrl-C typed after other keys still leaves at once.
+    if (TakeBreak() || BreakTyped()) return kBreakKey;
     if (!typeahead_.empty()) {
       int key = typeahead_.front();
       typeahead_.pop_front();
@@ -344,7 +345,10 @@ void CursesTerminal::Sleep(unsigned milliseconds) {
   auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
     if (break_pending_ || host_signals::BreakPending()) return;
-    CheckSignals();
+    if (BreakTyped()) {
+      break_pending_ = true;  // for the next key asked for
+      return;
+    }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return;
     poll(nullptr, 0, static_cast<int>(left.count() < 20 ? left.count() : 20));

@@ -86,4 +86,20 @@ TEST_F(Sysop, ANamesakeFolderIsNeverTouched) {
   EXPECT_TRUE(fs::exists(other + "/TLSCORE.DAT"));
 }
 
+// Ctrl-C typed after names that each hold the screen for a pause still
+// leaves at once, not after the pauses of the names before it.
+TEST_F(Sysop, CtrlCJumpsTheKeysTypedBeforeIt) {
+  Put("TOLVANE.CTL", "ctl\r\n");
+  Put("TOLVANE.CFG", "10\r\n5\r\nY\r\n");
+  PtyScreen screen;
+  Start(screen, InDoor());
+  screen.Type("a");
+  ASSERT_TRUE(screen.WaitForTextAnywhere("ENTER=quit", kWait)) << screen.Text();
+  screen.Type("NONE1\rNONE2\rNONE3\rNONE4\r\x03");
+  int status = 0;
+  // Four missing names would hold the screen for 6 s.
+  ASSERT_TRUE(screen.WaitExit(2500, status)) << screen.Text();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255);
+}
+
 }  // namespace
