@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <utility>
+
 #include "fake_terminal.h"
+#include "platform/host_calls_posix.h"
 #include "temp_door.h"
 
 namespace {
@@ -129,6 +133,50 @@ TEST_F(ConfigFiles, DirectoryInPlaceOfTheFileIsUnreadable) {
   door.MakeDir("TOLVANE.CFG");
   GameSettings in;
   EXPECT_EQ(ReadSettingsFile(in).code, SettingsStatus::kUnreadable);
+}
+
+// X writes both files or neither: whichever host call fails, TOLVANE.CTL
+// and TOLVANE.CFG are afterwards both the old ones or both the new ones,
+// also when the failure comes after TOLVANE.CTL was already replaced.
+TEST(SaveConfiguration, BothFilesOrNeither) {
+  const std::string old_control = "SYSOPFIRST Old\r\n", old_settings = "1\r\n2\r\nN\r\nC:\\OLD\r\n";
+  ControlLines lines;
+  lines.SysopFirst = "SYSOPFIRST New";
+  GameSettings settings;
+  settings.WordsPerDay = 9;
+  auto run = [&](long failing_call) {
+    FakeTerminal terminal;
+    host::CountCalls();
+    if (failing_call > 0) host::FailCall(failing_call, EIO);
+    try {
+      SaveConfiguration(lines, settings);
+    } catch (const ProgramEnded&) {
+    }
+    host::FailCall(0, 0);
+  };
+  std::string new_control, new_settings;
+  long calls = 0;
+  {
+    TempDoor door;
+    door.Put("TOLVANE.CTL", old_control);
+    door.Put("TOLVANE.CFG", old_settings);
+    run(0);
+    calls = host::CallsCounted();
+    new_control = door.Get("TOLVANE.CTL");
+    new_settings = door.Get("TOLVANE.CFG");
+  }
+  ASSERT_NE(new_control, old_control);
+  for (long call = 1; call <= calls; ++call) {
+    TempDoor door;
+    door.Put("TOLVANE.CTL", old_control);
+    door.Put("TOLVANE.CFG", old_settings);
+    run(call);
+    std::pair<std::string, std::string> now = {door.Get("TOLVANE.CTL"), door.Get("TOLVANE.CFG")};
+    EXPECT_TRUE(now == std::make_pair(old_control, old_settings) ||
+                now == std::make_pair(new_control, new_settings))
+        << "call " << call << ": " << now.first << " / " << now.second;
+    EXPECT_TRUE(door.Temporaries().empty()) << "call " << call;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "fake_terminal.h"
@@ -211,6 +213,24 @@ TEST_F(SetupDialogTest, WithoutArchiveNoMessageAndNoPause) {
   EXPECT_EQ(Line(Settings.CategoryDirectory), "C:\\DOOR\\CATEGORY");
   EXPECT_EQ(RowText(15), std::string(80, ' '));
   EXPECT_TRUE(terminal.events_.empty());
+}
+
+// An archive that is there but cannot be copied is no missing archive: the
+// failure is said in light red, an earlier copy stays as it was, and the
+// answers are kept.
+TEST_F(SetupDialogTest, AnArchiveThatCannotBeCopiedIsReported) {
+  ASSERT_EQ(mkfifo(door.Path("TLCAT.ARJ").c_str(), 0644), 0);
+  door.MakeDir("CATEGORY");
+  door.Put("CATEGORY/TLCAT.ARJ", "an earlier copy");
+  Answers a;
+  ASSERT_TRUE(Run(a.Keys() + "k"));
+  std::string said = Words(15, 18);
+  EXPECT_NE(said.find("TLCAT.ARJ could not be copied"), std::string::npos) << said;
+  EXPECT_NE(said.find("it is not a plain file"), std::string::npos) << said;
+  EXPECT_EQ(ColourAt(1, 15), 12);
+  EXPECT_EQ(door.Get("CATEGORY/TLCAT.ARJ"), "an earlier copy");
+  EXPECT_TRUE(ConfiguredThisRun);
+  EXPECT_TRUE(door.Temporaries().empty());
 }
 
 TEST_F(SetupDialogTest, ExistingCategoryDirectoryIsUsed) {
