@@ -189,7 +189,23 @@ TEST_F(Catalogue, UnusableStateLeavesBeforeTheScreen) {
     if (!c.siz.empty()) {
       EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), c.siz);
     }
+    // A message longer than a row breaks between words: no row ends inside
+    // a word that the next row goes on with.
+    for (int row = 19; row < 25; ++row) {
+      EXPECT_FALSE(TextAt(80, row, 1) != " " && TextAt(1, row + 1, 1) != " ")
+          << c.name << ": a word cut at the end of row " << row;
+    }
   }
+}
+
+// A category directory that cannot be entered (a later run without the
+// drive mapping it was made with, say) points to TOLVANE_DRIVES.
+TEST_F(Catalogue, ADirectoryThatCannotBeEnteredPointsToTheDriveTable) {
+  door.Put("TOLVANE.CFG", "1\r\n2\r\nY\r\nD:\\DOORS\\TOLVANE\\CATEGORY\r\n");
+  LoadGameSettings();
+  AddCategories();
+  std::string message = RowText(19) + RowText(20);
+  EXPECT_NE(message.find("TOLVANE_DRIVES"), std::string::npos) << message;
 }
 
 }  // namespace

@@ -102,4 +102,22 @@ TEST_F(Sysop, CtrlCJumpsTheKeysTypedBeforeIt) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255);
 }
 
+// A pipe under the name of a door file is named, never waited on: before,
+// both tools blocked for ever before any screen, beyond Ctrl-C.
+TEST_F(Sysop, APipeUnderADoorFileNameIsNamedNotWaitedOn) {
+  ASSERT_EQ(mkfifo((door_ + "/TOLVANE.CFG").c_str(), 0644), 0);
+  {
+    PtyScreen screen;
+    Start(screen, InDoor());
+    EXPECT_TRUE(screen.WaitForText(1, 23, "TOLVANE.CFG cannot be read: it is not a plain file", kWait))
+        << screen.Text();
+    screen.Type("x");
+    EXPECT_EQ(ExitCode(screen), 0);
+  }
+  PtyScreen screen;
+  ASSERT_TRUE(screen.Start(TL_CONVERT_PATH, InDoor()));
+  EXPECT_EQ(ExitCode(screen), 1);
+  EXPECT_NE(screen.Text().find("it is not a plain file"), std::string::npos) << screen.Text();
+}
+
 }  // namespace
