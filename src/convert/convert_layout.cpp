@@ -55,10 +55,14 @@ void Status(uint8_t square_colour, const char* text) {
 
 // A problem in light red on a line of its own below what is on the screen;
 // later text stays light red.
-void ShowProblem(const char* first, const char* second = "", const char* third = "") {
+void StartProblem() {
   if (WhereX() != 1) WriteLineEnd();
   WriteLineEnd();
   SetTextColor(12);
+}
+
+void ShowProblem(const char* first, const char* second = "", const char* third = "") {
+  StartProblem();
   WriteText(first);
   WriteText(second);
   WriteText(third);
@@ -324,11 +328,13 @@ void CopyEverything() {
   BlankMeter();
 }
 
-void ReportFailures() {
-  ShowProblem("Cannot move ", Failures[0].name.CStr(), Failures[0].reason);
+// The files in Failures, each on a line of its own after the prefix; past
+// kFailuresNamed they are only counted.
+void ListFailures(const char* prefix) {
+  StartProblem();
   int named = FailureCount < kFailuresNamed ? FailureCount : kFailuresNamed;
-  for (int i = 1; i < named; ++i) {
-    WriteText("Cannot move ");
+  for (int i = 0; i < named; ++i) {
+    WriteText(prefix);
     WriteText(Failures[i].name);
     ShowLine(Failures[i].reason);
   }
@@ -337,6 +343,10 @@ void ReportFailures() {
     WriteNumber(FailureCount - named);
     ShowLine(" more files.");
   }
+}
+
+void ReportFailures() {
+  ListFailures("Cannot move ");
   ShowLine("Nothing was erased and TOLVANE.CFG is unchanged: the door runs as before.");
 }
 
@@ -364,6 +374,18 @@ void EraseMoved() {
   if (error != dos::kOk) FailOnFile("Cannot make sure of", SourceDirectory.CStr(), error);
 }
 
+// Whether the category directory holds a copy of the original, itself
+// another file, with the same bytes.
+bool HasIdenticalCopy(const char* name) {
+  ShortString<255> copy = TargetDirectory;
+  JoinPath(copy, name);
+  if (!FileExists(copy)) return false;
+  bool same = false;
+  int error = dos::SameFile(name, copy.CStr(), same);
+  if (error != dos::kOk) FailOnFile("Cannot look at", copy.CStr(), error);
+  return !same && CompareWithSource(name, copy.CStr()) == Match::kSame;
+}
+
 // TOLVANE.CFG names the category directory, so the door runs from there;
 // originals still beside the door were left by a run stopped while it
 // erased. Those whose identical copy is in the category directory are
@@ -378,11 +400,7 @@ int FinishEarlierRun() {
   for (int i = 0; i < 2 + kLastCategory; ++i) {
     ShortString<12> name = OriginalName(i);
     if (!FileExists(name)) continue;
-    ShortString<255> copy = TargetDirectory;
-    JoinPath(copy, name.CStr());
-    bool same = false;
-    if (FileExists(copy) && dos::SameFile(name.CStr(), copy.CStr(), same) == dos::kOk && !same &&
-        CompareWithSource(name.CStr(), copy.CStr()) == Match::kSame)
+    if (HasIdenticalCopy(name.CStr()))
       Moved[MovedCount++] = name;
     else
       Failures[FailureCount++] = {name, ": it has no identical copy in the category directory."};
@@ -407,15 +425,7 @@ int FinishEarlierRun() {
   }
   if (FailureCount == 0) return 0;
   ShowProblem("These stay beside the door:");
-  for (int i = 0; i < FailureCount && i < kFailuresNamed; ++i) {
-    WriteText(Failures[i].name);
-    ShowLine(Failures[i].reason);
-  }
-  if (FailureCount > kFailuresNamed) {
-    WriteText("and ");
-    WriteNumber(FailureCount - kFailuresNamed);
-    ShowLine(" more files.");
-  }
+  ListFailures("");
   return 1;
 }
 
