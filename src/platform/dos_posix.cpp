@@ -124,13 +124,13 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-// The entry of dir that the DOS name stands for. With `strict`, a name that
-// fits several entries is ambiguous even when one is spelt exactly so.
-int LookUp(const std::string& dir, const char* name, bool strict, std::string& entry) {
+// Calls visit with each entry of dir but . and .., until it returns false.
+// kPathNotFound when dir is not there or no directory; any other failure to
+// read it is the host's error, never the end of the entries.
+template <typename Visit>
+int ForEachEntry(const std::string& dir, Visit visit) {
   DIR* d = host::OpenDir(dir.c_str());
   if (d == nullptr) return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : ErrorOf(errno);
-  std::string first, second;
-  bool exact = false;
   int code = kOk;
   for (;;) {
     const dirent* e = host::ReadDir(d);
@@ -138,16 +138,29 @@ int LookUp(const std::string& dir, const char* name, bool strict, std::string& e
       if (errno != 0) code = ErrorOf(errno);
       break;
     }
-    std::string found = e->d_name;
-    if (found == "." || found == ".." || !SameName(found.c_str(), name)) continue;
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (!visit(name, e->d_type, code)) break;
+  }
+  host::CloseDir(d);
+  return code;
+}
+
+// The entry of dir that the DOS name stands for. With `strict`, a name that
+// fits several entries is ambiguous even when one is spelt exactly so.
+int LookUp(const std::string& dir, const char* name, bool strict, std::string& entry) {
+  std::string first, second;
+  bool exact = false;
+  int code = ForEachEntry(dir, [&](const std::string& found, unsigned char, int&) {
+    if (!SameName(found.c_str(), name)) return true;
     if (found == name && !strict) {
       exact = true;
       first = found;
-      break;
+      return false;
     }
     (first.empty() ? first : second) = found;
-  }
-  host::CloseDir(d);
+    return true;
+  });
   if (code != kOk) return code;
   if (first.empty()) return kFileNotFound;
   if (!second.empty() && !exact) return Ambiguous(first, second);
@@ -235,33 +248,22 @@ bool ReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
 // admits it: files always, directories only with the directory bit.
 int AnyEntryMatches(const std::string& dir, const char* pattern, uint8_t mask, bool& found) {
   found = false;
-  DIR* d = host::OpenDir(dir.c_str());
-  if (d == nullptr) return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : ErrorOf(errno);
-  int code = kOk;
-  for (;;) {
-    const dirent* e = host::ReadDir(d);
-    if (e == nullptr) {
-      if (errno != 0) code = ErrorOf(errno);
-      break;
-    }
-    std::string entry = e->d_name;
-    if (entry == "." || entry == ".." || !MatchesPattern(pattern, entry.c_str())) continue;
-    bool directory = e->d_type == DT_DIR;
-    if ((mask & kDirectory) == 0 && e->d_type != DT_REG && e->d_type != DT_DIR) {
+  return ForEachEntry(dir, [&](const std::string& entry, unsigned char type, int& code) {
+    if (!MatchesPattern(pattern, entry.c_str())) return true;
+    bool directory = type == DT_DIR;
+    if ((mask & kDirectory) == 0 && type != DT_REG && type != DT_DIR) {
       struct stat st;
       if (host::Stat(Join(dir, entry).c_str(), &st) != 0) {
-        if (errno == ENOENT) continue;  // a link to nothing
+        if (errno == ENOENT) return true;  // a link to nothing
         code = ErrorOf(errno);
-        break;
+        return false;
       }
       directory = S_ISDIR(st.st_mode);
     }
-    if (directory && (mask & kDirectory) == 0) continue;
+    if (directory && (mask & kDirectory) == 0) return true;
     found = true;
-    break;
-  }
-  host::CloseDir(d);
-  return code;
+    return false;
+  });
 }
 
 // ---- Handles ----

@@ -30,6 +30,7 @@
 
 #include "door_fixture.h"
 #include "pty_screen.h"
+#include "seeded_random.h"
 
 extern char** environ;
 
@@ -43,27 +44,6 @@ constexpr int kRecordSize = 13;  // one catalogue record: length byte and 12 cha
 constexpr int kWordSize = 102;   // one word record in a category file
 const std::string kFirstReleaseCfg = "10\r\n5\r\nY\r\n";
 const std::string kConvertedCfg = "10\r\n5\r\nY\r\nC:\\DOOR\\CATEGORY\r\n";
-
-// A small random number generator whose sequence is the same everywhere.
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15u + 1) {}
-  uint32_t Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return static_cast<uint32_t>(state_ >> 11);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
-  std::string Bytes(size_t count) {
-    std::string bytes(count, '\0');
-    for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>(Next());
-    return bytes;
-  }
-
- private:
-  uint64_t state_;
-};
 
 std::string Record(const std::string& name) {
   std::string record(kRecordSize, '\0');

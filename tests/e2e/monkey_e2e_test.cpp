@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "pty_screen.h"
+#include "seeded_random.h"
 
 namespace {
 
@@ -35,24 +36,6 @@ constexpr int kRuns = 60;
 // Runs at the same time: the program spends most of a run in its own
 // pauses (the alert, "doesn't exist", the archive copy).
 constexpr int kRunsAtOnce = 15;
-
-// A small random number generator whose sequence is the same everywhere.
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15u + 1) {}
-  uint32_t Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return static_cast<uint32_t>(state_ >> 11);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
-  template <typename T>
-  const T& Pick(const std::vector<T>& items) { return items[Below(static_cast<int>(items.size()))]; }
-
- private:
-  uint64_t state_;
-};
 
 const std::vector<std::string> kMenuKeys = {"c", "C", "a", "A", "r", "R", "y", "Y", "n", "N"};
 const std::vector<std::string> kEscapeKeys = {
