@@ -161,6 +161,10 @@ void WriteWordTotal(int16_t total) {
 }
 
 bool CountCategoryWordsChecked(const ShortString<12>& name, int16_t& words) {
+  // A control character (a NUL above all) would make the name handed to the
+  // file services another than the one catalogued.
+  for (int i = 0; i < name.length; ++i)
+    if (static_cast<uint8_t>(name.text[i]) < ' ') return false;
   dos::Handle handle = -1;
   if (dos::Open(name.CStr(), dos::Access::kReadWrite, handle) != dos::kOk) return false;
   uint32_t size = SizeOrFail(handle, name.CStr());
