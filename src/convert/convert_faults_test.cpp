@@ -10,7 +10,10 @@
 
 namespace {
 
-TEST(ConvertFaults, FullFirstReleaseDoor) {
+// One test per error, so that each stays short enough to run by itself.
+class ConvertFaults : public ::testing::TestWithParam<int> {};
+
+TEST_P(ConvertFaults, FullFirstReleaseDoor) {
   Workflow workflow;
   workflow.prepare = [](const TempDoor& door) {
     door.Put("TOLVANE.CFG", "10\r\n5\r\nY\r\n");
@@ -22,7 +25,7 @@ TEST(ConvertFaults, FullFirstReleaseDoor) {
   };
   workflow.run = [](FakeTerminal&) { return ConvertLayout(); };
   std::string problem;
-  FaultRunReport report = RunWithEveryCallFailing(workflow, problem);
+  FaultRunReport report = RunWithEveryCallFailing(workflow, problem, {GetParam()});
   EXPECT_GT(report.calls, 100);
   EXPECT_EQ(report.lost, 0) << problem;
   EXPECT_EQ(report.left_temporaries, 0) << problem;
@@ -30,5 +33,7 @@ TEST(ConvertFaults, FullFirstReleaseDoor) {
   std::printf("%ld calls, %d faulted runs, %d ended with a message, %d files lost\n",
               report.calls, report.runs, report.ended_failing, report.lost);
 }
+
+INSTANTIATE_TEST_SUITE_P(HostErrors, ConvertFaults, ::testing::ValuesIn(kHostErrors));
 
 }  // namespace

@@ -14,9 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 const char* const kMissing = "<missing>";
 
-// The errors a real host gives: a full disk, an input/output error, too
-// many open files, access denied.
-constexpr int kErrors[] = {ENOSPC, EIO, EMFILE, EACCES};
 
 struct Outcome {
   int exit_code = 0;
@@ -64,7 +61,8 @@ std::map<std::string, std::string> DriveContents(const TempDoor& door) {
   return files;
 }
 
-FaultRunReport RunWithEveryCallFailing(const Workflow& workflow, std::string& first_problem) {
+FaultRunReport RunWithEveryCallFailing(const Workflow& workflow, std::string& first_problem,
+                                       const std::vector<int>& errors) {
   FaultRunReport report;
   host::SkipDiskSyncs(true);
   std::map<std::string, std::string> before, after;
@@ -80,10 +78,12 @@ FaultRunReport RunWithEveryCallFailing(const Workflow& workflow, std::string& fi
   auto note = [&](const std::string& problem) {
     if (first_problem.empty()) first_problem = problem;
   };
-  for (long call = 1; call <= report.calls; ++call) {
+  long kinds = static_cast<long>(errors.size());
+  for (long run = 0; run < report.calls * kinds; ++run) {
+    long call = run / kinds + 1;
+    int error = errors[run % kinds];
     TempDoor door;
     workflow.prepare(door);
-    int error = kErrors[call % 4];
     Outcome outcome = RunOnce(workflow, call, error);
     ++report.runs;
     std::string where = "call " + std::to_string(call) + " failing with errno " +
