@@ -116,6 +116,7 @@ class CursesTerminal final : public Terminal {
   bool shown_valid_ = false;
   int cursor_visibility_ = -1;
   bool break_pending_ = false;  // Ctrl-C typed while the screen was too small
+  bool resized_ = false;        // a new size seen while looking for Ctrl-C
   KeyDecoder decoder_;
   std::deque<int> typeahead_;  // keys read while looking for Ctrl-C
   bool sounding_ = false;
@@ -311,6 +312,10 @@ int CursesTerminal::NextKey() {
   for (;;) {
     // A Ctrl-C typed after other keys still leaves at once.
     if (TakeBreak() || BreakTyped()) return kBreakKey;
+    if (resized_) {
+      resized_ = false;
+      Draw(TheScreen(), true);
+    }
     if (!typeahead_.empty()) {
       int key = typeahead_.front();
       typeahead_.pop_front();
@@ -334,8 +339,10 @@ bool CursesTerminal::BreakTyped() {
   if (TakeBreak()) return true;
   timeout(0);
   int key;
-  while ((key = ReadInput()) != kNoInput && key != kBreakKey)
+  while ((key = ReadInput()) != kNoInput && key != kBreakKey) {
+    if (key == kResized) resized_ = true;  // drawn anew when a key is next asked for
     if ((key >= 0 || key == kRefusedKey) && typeahead_.size() < kTypeaheadKeys) typeahead_.push_back(key);
+  }
   timeout(kWakeUpMs);
   return key == kBreakKey;
 }
