@@ -203,7 +203,9 @@ TEST_F(TerminalE2e, ATooSmallTerminalAsksForMoreRoomAndRepaints) {
   screen.Resize(70, 20);
   EXPECT_TRUE(screen.WaitForText(1, 1, "Please make the terminal at least 80x25 (it is now 70x20),", kWait))
       << screen.Text();
-  EXPECT_EQ(screen.Row(2), "or press Ctrl-C to leave without saving.");
+  // The second row may come a moment after the first.
+  EXPECT_TRUE(screen.WaitForText(1, 2, "or press Ctrl-C to leave without saving.", kWait))
+      << screen.Text();
   screen.Type("x");  // typed blind: dropped
   screen.Resize(100, 30);
   ASSERT_TRUE(screen.WaitForText(3, 16, "[X]", kWait)) << screen.Text();
