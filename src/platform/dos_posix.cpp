@@ -231,6 +231,17 @@ int Resolve(const char* name, Path& full, HostName& host) {
   return code != kOk ? code : ToHost(full, host);
 }
 
+// Opens the directory a DOS name ("" for the current one) stands for.
+int OpenDirectory(const char* name, int& fd) {
+  Path full;
+  HostName host;
+  int code = Resolve(name[0] == 0 ? "." : name, full, host);
+  if (code != kOk) return code;
+  if (!host.exists) return kPathNotFound;
+  fd = host::Open(host.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd < 0 ? ErrorOf(errno) : kOk;
+}
+
 // Resolves a name that must name one entry; a pattern gives wildcard_error.
 int ResolvePlain(const char* name, int wildcard_error, Path& full, HostName& host) {
   if (name[0] == 0) return kFileNotFound;
@@ -722,13 +733,9 @@ int ReplaceFile(const char* source, const char* target) {
 }
 
 int CommitDirectory(const char* name) {
-  Path full;
-  HostName host;
-  int code = Resolve(name[0] == 0 ? "." : name, full, host);
+  int fd = -1;
+  int code = OpenDirectory(name, fd);
   if (code != kOk) return Report(code);
-  if (!host.exists) return Report(kPathNotFound);
-  int fd = host::Open(host.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Report(ErrorOf(errno));
   code = host::Fsync(fd) == 0 || errno == EINVAL ? kOk : ErrorOf(errno);
   close(fd);
   return Report(code);
@@ -756,13 +763,9 @@ int NameIsUnique(const char* name) {
 }
 
 int LockDirectory(const char* name, Handle& lock) {
-  Path full;
-  HostName host;
-  int code = Resolve(name[0] == 0 ? "." : name, full, host);
+  int fd = -1;
+  int code = OpenDirectory(name, fd);
   if (code != kOk) return Report(code);
-  if (!host.exists) return Report(kPathNotFound);
-  int fd = host::Open(host.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Report(ErrorOf(errno));
   if (host::Lock(fd, LOCK_EX | LOCK_NB) != 0) {
     code = ErrorOf(errno);
     close(fd);
