@@ -1,0 +1,345 @@
+// Host side of the DOS file services: handles, files opened, created,
+// read and written, temporary files, replacing, erasing and locking. DOS
+// handles are small numbers from 5 on, each standing for one host file
+// descriptor. Every system call goes through host_calls_posix, where tests
+// can make any one of them fail.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "dos.h"
+#include "dos_host.h"
+#include "dos_names.h"
+#include "dos_paths_posix.h"
+#include "host_calls_posix.h"
+
+namespace dos {
+namespace {
+
+constexpr Handle kFirstHandle = 5;
+constexpr int kHandleCount = 64;
+std::array<int, kHandleCount> host_fds = [] {
+  std::array<int, kHandleCount> fds;
+  fds.fill(-1);
+  return fds;
+}();
+
+int AddHandle(int fd, Handle& handle) {
+  for (int i = 0; i < kHandleCount; ++i) {
+    if (host_fds[i] >= 0) continue;
+    host_fds[i] = fd;
+    handle = static_cast<Handle>(kFirstHandle + i);
+    return kOk;
+  }
+  close(fd);
+  return kTooManyOpenFiles;
+}
+
+// The host descriptor of an open handle, or -1.
+int FdOf(Handle handle) {
+  int i = handle - kFirstHandle;
+  return (i >= 0 && i < kHandleCount) ? host_fds[i] : -1;
+}
+
+// Opens a host file as a DOS file: plain files only, and never waiting on a
+// pipe or a device while it opens.
+int OpenHost(const std::string& path, int flags, bool writing, Handle& handle) {
+  int fd = host::Open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) return ErrorOf(errno);
+  struct stat st;
+  int code = host::Fstat(fd, &st) == 0 ? kOk : ErrorOf(errno);
+  if (code == kOk && S_ISDIR(st.st_mode)) code = kAccessDenied;
+  if (code == kOk && !S_ISREG(st.st_mode)) code = kNotAFile;
+  if (code == kOk && writing && ReadOnly(st)) code = kAccessDenied;
+  if (code == kOk) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (code != kOk) {
+    close(fd);
+    if ((flags & O_EXCL) != 0) unlink(path.c_str());  // made just now: nothing stays
+    return code;
+  }
+  return AddHandle(fd, handle);
+}
+
+// ---- Temporary files ----
+
+constexpr char kTemporaryPrefix[] = "~TL";
+
+std::string Base36(unsigned long value, int digits) {
+  std::string text(digits, '0');
+  for (int i = digits - 1; i >= 0; --i, value /= 36)
+    text[i] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[value % 36];
+  return text;
+}
+
+// "~TL" and five digits of the process number, then ".$" and two of a count:
+// a DOS name that no other running program makes.
+std::string TemporaryName(unsigned count) {
+  return kTemporaryPrefix + Base36(static_cast<unsigned long>(getpid()), 5) + ".$" +
+         Base36(count, 2);
+}
+
+// The process that made a temporary file, or 0 when the name is none of ours.
+pid_t MakerOf(const std::string& name) {
+  if (name.size() != 12 || name.compare(0, 3, kTemporaryPrefix) != 0 || name.compare(8, 2, ".$") != 0)
+    return 0;
+  pid_t pid = 0;
+  for (int i = 3; i < 8; ++i) {
+    const char* digit = std::strchr("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", name[i]);
+    if (digit == nullptr || name[i] == 0) return 0;
+    pid = pid * 36 + static_cast<pid_t>(digit - "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  }
+  return pid;
+}
+
+// Removes the temporary files that runs killed before they could tidy up
+// left in dir: those whose maker no longer runs. Once per directory a run.
+void ClearLeftovers(const std::string& dir) {
+  static std::set<std::string> cleared;
+  if (!cleared.insert(dir).second) return;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return;
+  while (const dirent* e = readdir(d)) {
+    pid_t maker = MakerOf(e->d_name);
+    if (maker <= 0 || maker == getpid() || kill(maker, 0) == 0 || errno != ESRCH) continue;
+    struct stat st;
+    std::string path = Join(dir, e->d_name);
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
+  }
+  closedir(d);
+}
+
+}  // namespace
+
+void CloseAllHandles() {
+  for (int& fd : host_fds) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
+int Open(const char* name, Access access, Handle& handle) {
+  Path full;
+  HostName host;
+  int code = ResolvePlain(name, kFileNotFound, full, host);
+  if (code != kOk) return Report(code);
+  if (!host.exists) return Report(kFileNotFound);
+  bool writing = access == Access::kReadWrite;
+  return Report(OpenHost(host.path, writing ? O_RDWR | O_NOFOLLOW : O_RDONLY, writing, handle));
+}
+
+int Create(const char* name, Handle& handle) {
+  Path full;
+  HostName host;
+  int code = ResolvePlain(name, kPathNotFound, full, host);
+  if (code != kOk) return Report(code);
+  struct stat st;
+  if (host.exists && (code = EntryOf(host.path, st)) != kOk) return Report(code);
+  if (host.exists && S_ISDIR(st.st_mode)) return Report(kAccessDenied);
+  if (host.exists && S_ISLNK(st.st_mode)) return Report(kSymbolicLink);
+  if (host.exists && !S_ISREG(st.st_mode)) return Report(kNotAFile);
+  if (host.exists && ReadOnly(st)) return Report(kAccessDenied);
+  return Report(OpenHost(host.path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, true, handle));
+}
+
+int CreateNew(const char* name, Handle& handle) {
+  Path full;
+  HostName host;
+  int code = ResolvePlain(name, kPathNotFound, full, host);
+  if (code != kOk) return Report(code);
+  if (host.exists) return Report(kFileExists);
+  return Report(OpenHost(host.path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true, handle));
+}
+
+int CreateTemporary(const char* directory, Path& name, Handle& handle) {
+  Path full;
+  HostName host;
+  int code = Resolve(directory[0] == 0 ? "." : directory, full, host);
+  if (code != kOk) return Report(code);
+  if (!host.exists) return Report(kPathNotFound);
+  ClearLeftovers(host.path);
+  for (unsigned count = 0; count < 36 * 36; ++count) {
+    std::string temporary = TemporaryName(count);
+    std::string namesake;
+    code = LookUp(host.path, temporary.c_str(), true, namesake);
+    if (code == kOk || code == kAmbiguousName) continue;  // taken, in some case
+    if (code != kFileNotFound) return Report(code);
+    code = OpenHost(Join(host.path, temporary), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true, handle);
+    if (code == kFileExists) continue;
+    if (code == kOk) {
+      name = full;
+      if (name.text[name.length - 1] != '\\') name.Append('\\');
+      name.Append(temporary.c_str());
+    }
+    return Report(code);
+  }
+  return Report(kFileExists);
+}
+
+int Read(Handle handle, void* buffer, uint16_t count, uint16_t& moved) {
+  moved = 0;
+  int fd = FdOf(handle);
+  if (fd < 0) return Report(kInvalidHandle);
+  char* bytes = static_cast<char*>(buffer);
+  while (moved < count) {
+    ssize_t n = host::Read(fd, bytes + moved, count - moved);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Report(errno == EIO ? kReadFault : ErrorOf(errno));
+    if (n == 0) break;  // end of file
+    moved = static_cast<uint16_t>(moved + n);
+  }
+  return kOk;
+}
+
+int Write(Handle handle, const void* buffer, uint16_t count, uint16_t& moved) {
+  moved = 0;
+  int fd = FdOf(handle);
+  if (fd < 0) return Report(kInvalidHandle);
+  if (count == 0) {  // cuts the file at the position, as DOS does
+    off_t at = host::Seek(fd, 0, SEEK_CUR);
+    if (at < 0 || host::Truncate(fd, at) != 0)
+      return Report(errno == EINVAL || errno == EBADF ? kAccessDenied : ErrorOf(errno));
+    return kOk;
+  }
+  const char* bytes = static_cast<const char*>(buffer);
+  int short_because = kDiskFull;
+  while (moved < count) {
+    ssize_t n = host::Write(fd, bytes + moved, count - moved);
+    if (n < 0 && errno == EINTR) continue;
+    // A full disk or the file size limit: DOS reports the short count only.
+    if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+      short_because = ErrorOf(errno);
+      break;
+    }
+    if (n < 0) return Report(errno == EBADF ? kAccessDenied : errno == EIO ? kWriteFault : ErrorOf(errno));
+    if (n == 0) break;
+    moved = static_cast<uint16_t>(moved + n);
+  }
+  if (moved < count) Report(short_because);
+  return kOk;
+}
+
+int Seek(Handle handle, uint32_t position) {
+  int fd = FdOf(handle);
+  if (fd < 0) return Report(kInvalidHandle);
+  return host::Seek(fd, static_cast<off_t>(position), SEEK_SET) < 0 ? Report(ErrorOf(errno)) : kOk;
+}
+
+int FileSize(Handle handle, uint32_t& size) {
+  int fd = FdOf(handle);
+  if (fd < 0) return Report(kInvalidHandle);
+  struct stat st;
+  if (host::Fstat(fd, &st) != 0) return Report(ErrorOf(errno));
+  size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
+  return kOk;
+}
+
+int Commit(Handle handle) {
+  int fd = FdOf(handle);
+  if (fd < 0) return Report(kInvalidHandle);
+  if (host::Fsync(fd) != 0 && errno != EINVAL) return Report(ErrorOf(errno));
+  return kOk;
+}
+
+int Close(Handle handle) {
+  int fd = FdOf(handle);
+  if (fd < 0) return Report(kInvalidHandle);
+  host_fds[handle - kFirstHandle] = -1;
+  return host::Close(fd) == 0 ? kOk : Report(ErrorOf(errno));
+}
+
+int Erase(const char* name) {
+  Path full;
+  HostName host;
+  int code = ResolvePlain(name, kFileNotFound, full, host);
+  if (code != kOk) return Report(code);
+  if (!host.exists) return Report(kFileNotFound);
+  struct stat st;
+  if ((code = EntryOf(host.path, st)) != kOk) return Report(code);
+  if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && ReadOnly(st))) return Report(kAccessDenied);
+  return host::Unlink(host.path.c_str()) == 0 ? kOk : Report(ErrorOf(errno));
+}
+
+int MakeDirectory(const char* name) {
+  Path full;
+  HostName host;
+  int code = ResolvePlain(name, kPathNotFound, full, host);
+  if (code != kOk) return Report(code);
+  if (host.exists) return Report(kAccessDenied);
+  return host::MakeDir(host.path.c_str(), 0777) == 0 ? kOk : Report(ErrorOf(errno));
+}
+
+int GetAttributes(const char* name, uint8_t& attributes) {
+  Path full;
+  HostName host;
+  int code = ResolvePlain(name, kFileNotFound, full, host);
+  if (code != kOk) return Report(code);
+  if (!host.exists) return Report(kFileNotFound);
+  struct stat st;
+  if (host::Stat(host.path.c_str(), &st) != 0) return Report(ErrorOf(errno));
+  attributes = S_ISDIR(st.st_mode) ? kDirectory : kArchive;
+  if (ReadOnly(st)) attributes |= kReadOnly;
+  return kOk;
+}
+
+int ReplaceFile(const char* source, const char* target) {
+  Path full_source, full_target;
+  HostName from, to;
+  if (HasWildcards(source) || HasWildcards(target)) return Report(kFileNotFound);
+  int code = Resolve(source, full_source, from);
+  if (code != kOk) return Report(code);
+  if (!from.exists) return Report(kFileNotFound);
+  code = Resolve(target, full_target, to);
+  if (code != kOk) return Report(code);
+  struct stat st;
+  if (to.exists && (code = EntryOf(to.path, st)) != kOk) return Report(code);
+  if (to.exists && S_ISDIR(st.st_mode)) return Report(kAccessDenied);
+  if (to.exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return Report(kNotAFile);
+  if (to.exists && S_ISREG(st.st_mode) && ReadOnly(st)) return Report(kAccessDenied);
+  return host::Rename(from.path.c_str(), to.path.c_str()) == 0 ? kOk : Report(ErrorOf(errno));
+}
+
+int CommitDirectory(const char* name) {
+  int fd = -1;
+  int code = OpenDirectory(name, fd);
+  if (code != kOk) return Report(code);
+  code = host::Fsync(fd) == 0 || errno == EINVAL ? kOk : ErrorOf(errno);
+  close(fd);
+  return Report(code);
+}
+
+int SameFile(const char* a, const char* b, bool& same) {
+  Path full_a, full_b;
+  HostName host_a, host_b;
+  int code = ResolvePlain(a, kFileNotFound, full_a, host_a);
+  if (code == kOk) code = ResolvePlain(b, kFileNotFound, full_b, host_b);
+  if (code != kOk) return Report(code);
+  if (!host_a.exists || !host_b.exists) return Report(kFileNotFound);
+  struct stat st_a, st_b;
+  if (host::Stat(host_a.path.c_str(), &st_a) != 0 || host::Stat(host_b.path.c_str(), &st_b) != 0)
+    return Report(ErrorOf(errno));
+  same = st_a.st_dev == st_b.st_dev && st_a.st_ino == st_b.st_ino;
+  return kOk;
+}
+
+int LockDirectory(const char* name, Handle& lock) {
+  int fd = -1;
+  int code = OpenDirectory(name, fd);
+  if (code != kOk) return Report(code);
+  if (host::Lock(fd, LOCK_EX | LOCK_NB) != 0) {
+    code = ErrorOf(errno);
+    close(fd);
+    return Report(code);
+  }
+  return Report(AddHandle(fd, lock));
+}
+
+int Unlock(Handle lock) { return Close(lock); }
+
+}  // namespace dos

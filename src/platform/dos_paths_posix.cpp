@@ -1,0 +1,448 @@
+// Host side of the DOS names: the drive table that maps drive letters to
+// host directories, the current directory of each drive, and the way from a
+// DOS name to the host entry it stands for. Names are found without case,
+// component by component, the way DOS emulators find them, so TOLVANE.CFG
+// finds tolvane.cfg; a name that does not exist yet is spelt in upper case,
+// as DOS makes it.
+//
+// A DOS name never leads to a namesake: the current directory is the host
+// directory the program was started in (or changed into), whatever its
+// case, and names below it are found in it. Elsewhere a name that fits
+// several entries differing only in case is the one spelt exactly as DOS
+// spells it, and when none is, the lookup fails and names them.
+#include "dos_paths_posix.h"
+
+#include <fcntl.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cp437.h"
+#include "dos.h"
+#include "dos_host.h"
+#include "dos_names.h"
+#include "host_calls_posix.h"
+
+namespace dos {
+namespace {
+
+using Parts = std::vector<std::string>;
+using DriveTable = std::array<std::string, 26>;  // host root per letter; empty: unmapped
+
+DriveTable roots;
+CurrentDirs current;
+// For each drive, the host spelling of each component of its current
+// directory, one for one with the DOS components.
+std::array<Parts, 26> current_host;
+
+int last_error = kOk;
+std::string host_error_text;  // code page 437, for kAmbiguousName and kHostError
+
+// A host name in code page 437 for a message: UTF-8 characters that the code
+// page has become their byte, anything else a question mark.
+std::string ForMessage(const std::string& name) {
+  std::string out;
+  for (size_t i = 0; i < name.size();) {
+    auto lead = static_cast<unsigned char>(name[i]);
+    int more = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    char32_t c = more == 0 ? lead : lead & (0x3F >> (more > 0 ? more : 0));
+    size_t next = i + 1;
+    for (int k = 0; k < more && next < name.size(); ++k, ++next)
+      c = (c << 6) | (static_cast<unsigned char>(name[next]) & 0x3F);
+    uint8_t byte = '?';
+    if (more < 0 || !cp437::FromUnicode(c, byte) || byte < 0x20) byte = '?';
+    out += static_cast<char>(byte);
+    i = next;
+  }
+  return out;
+}
+
+int Ambiguous(const std::string& a, const std::string& b) {
+  host_error_text = ForMessage(a) + " and " + ForMessage(b) +
+                    " both answer to that name, and DOS cannot tell them apart; rename one";
+  return kAmbiguousName;
+}
+
+// ---- The drive table ----
+
+bool OnRoot(const std::string& root, const std::string& path) {
+  if (root == "/") return path[0] == '/';
+  return path == root || path.compare(0, root.size() + 1, root + "/") == 0;
+}
+
+// The host directory in its canonical form, so that it compares with the
+// working directory the system reports; as written when it does not exist.
+std::string CanonicalDir(const std::string& dir) {
+  if (char* real = realpath(dir.c_str(), nullptr)) {
+    std::string result = real;
+    free(real);
+    return result;
+  }
+  std::string result = dir;
+  while (result.size() > 1 && result.back() == '/') result.pop_back();
+  return result;
+}
+
+// One "C=/path" entry.
+bool ParseDrive(const std::string& entry, DriveTable& table) {
+  if (entry.size() < 3 || entry[1] != '=' || entry[2] != '/') return false;
+  char letter = entry[0];
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (!IsDriveLetter(letter)) return false;
+  table[letter - 'A'] = CanonicalDir(entry.substr(2));
+  return true;
+}
+
+bool ParseDrives(const char* text, DriveTable& table, std::string& message) {
+  table = {};
+  if (text == nullptr || *text == 0) {
+    table['C' - 'A'] = "/";
+    return true;
+  }
+  std::string all = text;
+  for (size_t start = 0; start <= all.size();) {
+    size_t end = all.find(';', start);
+    if (end == std::string::npos) end = all.size();
+    std::string entry = all.substr(start, end - start);
+    start = end + 1;
+    if (entry.empty() || ParseDrive(entry, table)) continue;
+    message = "TOLVANE_DRIVES: \"" + entry +
+              "\" maps no drive; write the drives as C=/host/dir, separated by ;";
+    return false;
+  }
+  return true;
+}
+
+// The drive whose root holds the directory; the longest root wins.
+int DriveHolding(const DriveTable& table, const std::string& dir) {
+  int best = -1;
+  for (int i = 0; i < 26; ++i) {
+    if (table[i].empty() || !OnRoot(table[i], dir)) continue;
+    if (best < 0 || table[i].size() > table[best].size()) best = i;
+  }
+  return best;
+}
+
+// The components of a host path below a root ("/a/b" gives a and b).
+Parts HostComponents(const std::string& relative) {
+  Parts parts;
+  size_t start = 0;
+  while (start < relative.size()) {
+    size_t end = relative.find('/', start);
+    if (end == std::string::npos) end = relative.size();
+    if (end > start) parts.push_back(relative.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+int Report(int code) {
+  if (code != kOk) last_error = code;
+  return code;
+}
+
+int ErrorOf(int err) {
+  switch (err) {
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG: return kPathNotFound;
+    case EMFILE:
+    case ENFILE: return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return kAccessDenied;
+    case ENOMEM: return kInsufficientMemory;
+    case EXDEV: return kNotSameDevice;
+    case EROFS: return kWriteProtected;
+    case EIO: return kGeneralFailure;
+    case EBUSY:
+    case ETXTBSY: return kSharingViolation;
+    case EWOULDBLOCK: return kLockViolation;
+    case ENOSPC:
+    case EDQUOT: return kDiskFull;
+    case EEXIST: return kFileExists;
+    case EFBIG: return kFileTooLarge;
+    case ELOOP: return kSymbolicLink;
+    case ENXIO:
+    case ENODEV: return kNotAFile;
+    default:
+      host_error_text = std::strerror(err);
+      return kHostError;
+  }
+}
+
+// ---- Host files and directories ----
+
+std::string Join(const std::string& dir, const std::string& name) {
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+namespace {
+
+// Calls visit with each entry of dir but . and .., until it returns false.
+// kPathNotFound when dir is not there or no directory; any other failure to
+// read it is the host's error, never the end of the entries.
+template <typename Visit>
+int ForEachEntry(const std::string& dir, Visit visit) {
+  DIR* d = host::OpenDir(dir.c_str());
+  if (d == nullptr) return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : ErrorOf(errno);
+  int code = kOk;
+  for (;;) {
+    const dirent* e = host::ReadDir(d);
+    if (e == nullptr) {
+      if (errno != 0) code = ErrorOf(errno);
+      break;
+    }
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (!visit(name, e->d_type, code)) break;
+  }
+  host::CloseDir(d);
+  return code;
+}
+
+}  // namespace
+
+int LookUp(const std::string& dir, const char* name, bool strict, std::string& entry) {
+  std::string first, second;
+  bool exact = false;
+  int code = ForEachEntry(dir, [&](const std::string& found, unsigned char, int&) {
+    if (!SameName(found.c_str(), name)) return true;
+    if (found == name && !strict) {
+      exact = true;
+      first = found;
+      return false;
+    }
+    (first.empty() ? first : second) = found;
+    return true;
+  });
+  if (code != kOk) return code;
+  if (first.empty()) return kFileNotFound;
+  if (!second.empty() && !exact) return Ambiguous(first, second);
+  entry = first;
+  return kOk;
+}
+
+namespace {
+
+// Splits the components of a full name ("C:\A\B" gives A and B).
+Parts Components(const char* full) {
+  Parts parts;
+  const char* p = full + 3;
+  while (*p != 0) {
+    const char* end = p;
+    while (*end != 0 && *end != '\\') ++end;
+    parts.emplace_back(p, end);
+    p = *end != 0 ? end + 1 : end;
+  }
+  return parts;
+}
+
+}  // namespace
+
+// Components shared with the drive's current directory are taken as the
+// host spells them there.
+int ToHost(const Path& full, HostName& host, bool strict) {
+  int drive = full[0] - 'A';
+  const std::string& root = roots[drive];
+  if (root.empty()) return kInvalidDrive;
+  Parts dos_parts = Components(full.CStr());
+  Path here;
+  here.Assign(full.text, 2);
+  here.Append(current.DirOf(full[0]));
+  Parts current_parts = Components(here.length > 2 ? here.CStr() : "C:\\");
+  const Parts& current_spelling = current_host[drive];
+  host.path = root;
+  host.parts.clear();
+  host.exists = true;
+  bool following = !strict;
+  for (size_t i = 0; i < dos_parts.size(); ++i) {
+    std::string entry;
+    following = following && i < current_parts.size() && i < current_spelling.size() &&
+                dos_parts[i] == current_parts[i];
+    int code = following ? kOk : LookUp(host.path, dos_parts[i].c_str(), strict, entry);
+    if (following) entry = current_spelling[i];
+    bool last = i + 1 == dos_parts.size();
+    if (code == kFileNotFound && last) {
+      host.exists = false;
+      entry = dos_parts[i];
+    } else if (code == kFileNotFound) {
+      return kPathNotFound;
+    } else if (code != kOk) {
+      return code;
+    }
+    host.parts.push_back(entry);
+    host.path = Join(host.path, entry);
+  }
+  return kOk;
+}
+
+int Resolve(const char* name, Path& full, HostName& host) {
+  int code = FullName(name, current, full);
+  return code != kOk ? code : ToHost(full, host);
+}
+
+int OpenDirectory(const char* name, int& fd) {
+  Path full;
+  HostName host;
+  int code = Resolve(name[0] == 0 ? "." : name, full, host);
+  if (code != kOk) return code;
+  if (!host.exists) return kPathNotFound;
+  fd = host::Open(host.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd < 0 ? ErrorOf(errno) : kOk;
+}
+
+int ResolvePlain(const char* name, int wildcard_error, Path& full, HostName& host) {
+  if (name[0] == 0) return kFileNotFound;
+  return HasWildcards(name) ? wildcard_error : Resolve(name, full, host);
+}
+
+int EntryOf(const std::string& path, struct stat& st) {
+  return host::Lstat(path.c_str(), &st) == 0 ? kOk : ErrorOf(errno);
+}
+
+bool ReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
+
+// True in found when some entry of dir matches the pattern and the mask
+// admits it: files always, directories only with the directory bit.
+int AnyEntryMatches(const std::string& dir, const char* pattern, uint8_t mask, bool& found) {
+  found = false;
+  return ForEachEntry(dir, [&](const std::string& entry, unsigned char type, int& code) {
+    if (!MatchesPattern(pattern, entry.c_str())) return true;
+    bool directory = type == DT_DIR;
+    if ((mask & kDirectory) == 0 && type != DT_REG && type != DT_DIR) {
+      struct stat st;
+      if (host::Stat(Join(dir, entry).c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;  // a link to nothing
+        code = ErrorOf(errno);
+        return false;
+      }
+      directory = S_ISDIR(st.st_mode);
+    }
+    if (directory && (mask & kDirectory) == 0) return true;
+    found = true;
+    return false;
+  });
+}
+
+bool InitDrives(const char* drives, const std::string& host_cwd, std::string& message) {
+  DriveTable table;
+  if (!ParseDrives(drives, table, message)) return false;
+  int drive = host_cwd.empty() ? -1 : DriveHolding(table, host_cwd);
+  if (drive < 0) {
+    message = "the current directory " + host_cwd +
+              " lies on no DOS drive; map a drive to it or above it in TOLVANE_DRIVES"
+              " (as C=/host/dir)";
+    return false;
+  }
+  Parts spelling = HostComponents(host_cwd.substr(table[drive] == "/" ? 0 : table[drive].size()));
+  for (const std::string& part : spelling) {
+    if (part.find('\\') == std::string::npos && part != "." && part != "..") continue;
+    message = "the current directory " + host_cwd + " holds the name \"" + part +
+              "\", which DOS cannot name";
+    return false;
+  }
+  CurrentDirs dirs;
+  dirs.drive = static_cast<char>('A' + drive);
+  std::string dos_cwd = std::string(1, dirs.drive) + ":";
+  for (const std::string& part : spelling) dos_cwd += "\\" + part;
+  Path full;
+  if (FullName(dos_cwd.c_str(), dirs, full) != kOk || dos_cwd.size() > Path::kMax) {
+    message = "the current directory " + host_cwd + " is too long for a DOS path";
+    return false;
+  }
+  dirs.DirOf(dirs.drive).Assign(full.text + 2, full.length - 2);
+  roots = table;
+  current = dirs;
+  for (Parts& parts : current_host) parts.clear();
+  current_host[drive] = spelling;
+  return true;
+}
+
+std::string HostPath(const char* dos_name) {
+  Path full;
+  HostName host;
+  if (FullName(dos_name, current, full) != kOk) return {};
+  return ToHost(full, host) == kOk ? host.path : std::string();
+}
+
+const char* HostErrorText(int) { return host_error_text.c_str(); }
+
+void CurrentHostFolder(Path& folder) {
+  int drive = current.drive - 'A';
+  std::string path = roots[drive];
+  for (const std::string& part : current_host[drive]) path = Join(path, part);
+  folder = ForMessage(path).c_str();
+}
+
+int LastError() { return last_error; }
+
+int FindFirst(const char* name, uint8_t attribute_mask) {
+  Path full, dir, last;
+  HostName host;
+  if (name[0] == 0) return kFileNotFound;
+  int code = FullName(name, current, full);
+  if (code != kOk) return Report(code);
+  SplitFullName(full, dir, last);
+  if (HasWildcards(dir.CStr())) return Report(kPathNotFound);
+  code = ToHost(dir, host);
+  if (code != kOk) return Report(code);
+  if (!host.exists) return Report(kPathNotFound);
+  if (last.Empty()) return Report(kFileNotFound);  // a root has no entry of its own
+  bool found = false;
+  if (HasWildcards(last.CStr())) {
+    code = AnyEntryMatches(host.path, last.CStr(), attribute_mask, found);
+    return Report(code != kOk ? code : found ? kOk : kNoMoreFiles);
+  }
+  std::string entry;
+  code = LookUp(host.path, last.CStr(), false, entry);
+  if (code != kOk || (attribute_mask & kDirectory) != 0) return Report(code);
+  struct stat st;
+  if (host::Stat(Join(host.path, entry).c_str(), &st) != 0)
+    return Report(errno == ENOENT ? kFileNotFound : ErrorOf(errno));
+  return Report(S_ISDIR(st.st_mode) ? kFileNotFound : kOk);
+}
+
+int ChangeDirectory(const char* name) {
+  Path full;
+  HostName host;
+  int code = ResolvePlain(name, kPathNotFound, full, host);
+  if (code != kOk) return Report(code == kFileNotFound ? kPathNotFound : code);
+  if (!host.exists) return Report(kPathNotFound);
+  struct stat st;
+  if (host::Stat(host.path.c_str(), &st) != 0)
+    return Report(errno == ENOENT ? kPathNotFound : ErrorOf(errno));
+  if (!S_ISDIR(st.st_mode)) return Report(kPathNotFound);
+  current.drive = full[0];
+  current.DirOf(full[0]).Assign(full.text + 2, full.length - 2);
+  current_host[full[0] - 'A'] = host.parts;
+  return kOk;
+}
+
+int GetCurrentDirectory(Path& path) {
+  const Path& dir = current.DirOf(current.drive);
+  path.Clear();
+  path.Append(current.drive);
+  path.Append(':');
+  if (dir.Empty()) {
+    path.Append('\\');
+  } else {
+    path.Append(dir);
+  }
+  return kOk;
+}
+
+int NameIsUnique(const char* name) {
+  Path full;
+  HostName host;
+  int code = FullName(name, current, full);
+  return Report(code != kOk ? code : ToHost(full, host, true));
+}
+
+}  // namespace dos

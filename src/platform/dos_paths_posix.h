@@ -1,0 +1,49 @@
+// Between the two halves of the host's DOS services: how a DOS name finds
+// its host entry (dos_paths_posix.cpp), for the file services that open,
+// create and replace what it names (dos_files_posix.cpp).
+#ifndef TOLVANE_PLATFORM_DOS_PATHS_POSIX_H_
+#define TOLVANE_PLATFORM_DOS_PATHS_POSIX_H_
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "dos.h"
+
+namespace dos {
+
+// Where a full DOS name lies on the host.
+struct HostName {
+  std::string path;
+  std::vector<std::string> parts;  // host spelling of each component below the root
+  bool exists = false;             // the last component was found
+};
+
+// Notes the code as the last failure (unless it is kOk) and gives it back.
+int Report(int code);
+// The DOS code for a host error (errno); kHostError keeps the host's words.
+int ErrorOf(int err);
+
+std::string Join(const std::string& dir, const std::string& name);
+
+// The entry of dir that the DOS name stands for. With `strict`, a name that
+// fits several entries is ambiguous even when one is spelt exactly so.
+int LookUp(const std::string& dir, const char* name, bool strict, std::string& entry);
+// kInvalidDrive when the drive is unmapped, kPathNotFound when a directory
+// on the way is missing or is a file.
+int ToHost(const Path& full, HostName& host, bool strict = false);
+int Resolve(const char* name, Path& full, HostName& host);
+// Resolves a name that must name one entry; a pattern gives wildcard_error.
+int ResolvePlain(const char* name, int wildcard_error, Path& full, HostName& host);
+// Opens the directory a DOS name ("" for the current one) stands for.
+int OpenDirectory(const char* name, int& fd);
+
+// The entry's own type and mode, not those of what a link points to.
+int EntryOf(const std::string& path, struct stat& st);
+// DOS's read-only attribute is the owner's write bit, also for root.
+bool ReadOnly(const struct stat& st);
+
+}  // namespace dos
+
+#endif  // TOLVANE_PLATFORM_DOS_PATHS_POSIX_H_
