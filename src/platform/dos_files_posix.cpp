@@ -115,6 +115,13 @@ void ClearLeftovers(const std::string& dir) {
   closedir(d);
 }
 
+// The host entry of a name that must be there: kFileNotFound when it is not.
+int ResolveExisting(const char* name, HostName& host) {
+  Path full;
+  int code = ResolvePlain(name, kFileNotFound, full, host);
+  return code != kOk ? code : host.exists ? kOk : kFileNotFound;
+}
+
 }  // namespace
 
 void CloseAllHandles() {
@@ -125,11 +132,9 @@ void CloseAllHandles() {
 }
 
 int Open(const char* name, Access access, Handle& handle) {
-  Path full;
   HostName host;
-  int code = ResolvePlain(name, kFileNotFound, full, host);
+  int code = ResolveExisting(name, host);
   if (code != kOk) return Report(code);
-  if (!host.exists) return Report(kFileNotFound);
   bool writing = access == Access::kReadWrite;
   return Report(OpenHost(host.path, writing ? O_RDWR | O_NOFOLLOW : O_RDONLY, writing, handle));
 }
@@ -255,11 +260,9 @@ int Close(Handle handle) {
 }
 
 int Erase(const char* name) {
-  Path full;
   HostName host;
-  int code = ResolvePlain(name, kFileNotFound, full, host);
+  int code = ResolveExisting(name, host);
   if (code != kOk) return Report(code);
-  if (!host.exists) return Report(kFileNotFound);
   struct stat st;
   if ((code = EntryOf(host.path, st)) != kOk) return Report(code);
   if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && ReadOnly(st))) return Report(kAccessDenied);
@@ -276,11 +279,9 @@ int MakeDirectory(const char* name) {
 }
 
 int GetAttributes(const char* name, uint8_t& attributes) {
-  Path full;
   HostName host;
-  int code = ResolvePlain(name, kFileNotFound, full, host);
+  int code = ResolveExisting(name, host);
   if (code != kOk) return Report(code);
-  if (!host.exists) return Report(kFileNotFound);
   struct stat st;
   if (host::Stat(host.path.c_str(), &st) != 0) return Report(ErrorOf(errno));
   attributes = S_ISDIR(st.st_mode) ? kDirectory : kArchive;
@@ -315,12 +316,10 @@ int CommitDirectory(const char* name) {
 }
 
 int SameFile(const char* a, const char* b, bool& same) {
-  Path full_a, full_b;
   HostName host_a, host_b;
-  int code = ResolvePlain(a, kFileNotFound, full_a, host_a);
-  if (code == kOk) code = ResolvePlain(b, kFileNotFound, full_b, host_b);
+  int code = ResolveExisting(a, host_a);
+  if (code == kOk) code = ResolveExisting(b, host_b);
   if (code != kOk) return Report(code);
-  if (!host_a.exists || !host_b.exists) return Report(kFileNotFound);
   struct stat st_a, st_b;
   if (host::Stat(host_a.path.c_str(), &st_a) != 0 || host::Stat(host_b.path.c_str(), &st_b) != 0)
     return Report(ErrorOf(errno));
