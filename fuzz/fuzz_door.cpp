@@ -13,7 +13,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dos_host.h"
-#include "platform/host_calls_posix.h"
+#include "platform/host_faults.h"
 #include "platform/terminal.h"
 
 namespace fuzz {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "fake_terminal.h"
-#include "platform/host_calls_posix.h"
+#include "platform/host_faults.h"
 #include "temp_door.h"
 
 namespace {

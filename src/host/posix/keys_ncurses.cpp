@@ -6,8 +6,8 @@
 
 #include <cwchar>
 
-#include "cp437.h"
-#include "terminal_host.h"
+#include "platform/cp437.h"
+#include "host/posix/terminals.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "terminal_host.h"
+#include "host/posix/terminals.h"
 
 namespace host_signals {
 namespace {

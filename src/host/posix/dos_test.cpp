@@ -1,6 +1,6 @@
 // Tests of the host DOS file services on real temporary directories, with
 // drive C: mapped onto a fresh one for each test. Host calls are made to
-// fail through host_calls_posix.
+// fail through host_calls.
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -24,7 +24,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos_host.h"
-#include "platform/host_calls_posix.h"
+#include "host/posix/host_calls.h"
 
 namespace dos {
 namespace {

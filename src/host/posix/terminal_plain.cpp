@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console.h"
-#include "terminal_host.h"
+#include "platform/console.h"
+#include "host/posix/terminals.h"
 
 namespace {
 

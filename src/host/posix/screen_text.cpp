@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "cp437.h"
-#include "terminal_host.h"
+#include "platform/cp437.h"
+#include "host/posix/terminals.h"
 
 bool ShowsNothing(Cell cell) {
   uint8_t g = cell.glyph;

@@ -2,16 +2,16 @@
 // entry: an ncurses terminal for interactive sessions, a plain one for
 // scripts and pipes, and the helpers both use to leave the last screen
 // readable after the program ends.
-#ifndef TOLVANE_PLATFORM_TERMINAL_HOST_H_
-#define TOLVANE_PLATFORM_TERMINAL_HOST_H_
+#ifndef TOLVANE_HOST_POSIX_TERMINALS_H_
+#define TOLVANE_HOST_POSIX_TERMINALS_H_
 
 #include <termios.h>
 #include <wchar.h>
 
 #include <string>
 
-#include "screen_model.h"
-#include "terminal.h"
+#include "platform/screen_model.h"
+#include "platform/terminal.h"
 
 // The ncurses terminal on standard input and output; null when terminfo does
 // not know the terminal type.
@@ -104,4 +104,4 @@ bool SameTerminal(int fd, int other_fd);
 // True when the locale's character set is UTF-8 (after setlocale).
 bool LocaleIsUtf8();
 
-#endif  // TOLVANE_PLATFORM_TERMINAL_HOST_H_
+#endif  // TOLVANE_HOST_POSIX_TERMINALS_H_

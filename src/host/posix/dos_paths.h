@@ -1,15 +1,15 @@
 // Between the two halves of the host's DOS services: how a DOS name finds
-// its host entry (dos_paths_posix.cpp), for the file services that open,
-// create and replace what it names (dos_files_posix.cpp).
-#ifndef TOLVANE_PLATFORM_DOS_PATHS_POSIX_H_
-#define TOLVANE_PLATFORM_DOS_PATHS_POSIX_H_
+// its host entry (dos_paths.cpp), for the file services that open,
+// create and replace what it names (dos_files.cpp).
+#ifndef TOLVANE_HOST_POSIX_DOS_PATHS_H_
+#define TOLVANE_HOST_POSIX_DOS_PATHS_H_
 
 #include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
-#include "dos.h"
+#include "platform/dos.h"
 
 namespace dos {
 
@@ -46,4 +46,4 @@ bool ReadOnly(const struct stat& st);
 
 }  // namespace dos
 
-#endif  // TOLVANE_PLATFORM_DOS_PATHS_POSIX_H_
+#endif  // TOLVANE_HOST_POSIX_DOS_PATHS_H_

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "terminal_host.h"
+#include "host/posix/terminals.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The host's system calls as the DOS services make them, each counted and,
 // when a test asks for it, failed once with a given error.
-#include "host_calls_posix.h"
+#include "host/posix/host_calls.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

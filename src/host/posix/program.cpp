@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "console.h"
-#include "dos_host.h"
-#include "program.h"
-#include "terminal_host.h"
+#include "platform/console.h"
+#include "platform/dos_host.h"
+#include "platform/program.h"
+#include "host/posix/terminals.h"
 
 namespace {
 

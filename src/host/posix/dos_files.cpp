@@ -1,7 +1,7 @@
 // Host side of the DOS file services: handles, files opened, created,
 // read and written, temporary files, replacing, erasing and locking. DOS
 // handles are small numbers from 5 on, each standing for one host file
-// descriptor. Every system call goes through host_calls_posix, where tests
+// descriptor. Every system call goes through host_calls, where tests
 // can make any one of them fail.
 #include <fcntl.h>
 #include <signal.h>
@@ -14,11 +14,11 @@
 #include <set>
 #include <string>
 
-#include "dos.h"
-#include "dos_host.h"
-#include "dos_names.h"
-#include "dos_paths_posix.h"
-#include "host_calls_posix.h"
+#include "platform/dos.h"
+#include "platform/dos_host.h"
+#include "platform/dos_names.h"
+#include "host/posix/dos_paths.h"
+#include "host/posix/host_calls.h"
 
 namespace dos {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "terminal_host.h"
+#include "host/posix/terminals.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 // case, and names below it are found in it. Elsewhere a name that fits
 // several entries differing only in case is the one spelt exactly as DOS
 // spells it, and when none is, the lookup fails and names them.
-#include "dos_paths_posix.h"
+#include "host/posix/dos_paths.h"
 
 #include <fcntl.h>
 
@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "cp437.h"
-#include "dos.h"
-#include "dos_host.h"
-#include "dos_names.h"
-#include "host_calls_posix.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/dos_host.h"
+#include "platform/dos_names.h"
+#include "host/posix/host_calls.h"
 
 namespace dos {
 namespace {

@@ -1,13 +1,15 @@
 // The system calls the DOS services make on the host, in one place, so that
 // a test can make any one of them fail: the N-th call counted from a chosen
 // moment fails with the error a real host gives there. Each call behaves as
-// its POSIX namesake.
-#ifndef TOLVANE_PLATFORM_HOST_CALLS_POSIX_H_
-#define TOLVANE_PLATFORM_HOST_CALLS_POSIX_H_
+// its POSIX namesake. Tests make them fail through host_faults.h.
+#ifndef TOLVANE_HOST_POSIX_HOST_CALLS_H_
+#define TOLVANE_HOST_POSIX_HOST_CALLS_H_
 
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+
+#include "platform/host_faults.h"
 
 namespace host {
 
@@ -30,15 +32,6 @@ DIR* OpenDir(const char* path);
 dirent* ReadDir(DIR* dir);
 int CloseDir(DIR* dir);
 
-// Fault injection for tests. Counting starts at CountCalls; FailCall(n, e)
-// makes the n-th call from then on (1 for the next) fail with errno e, once.
-void CountCalls();
-long CallsCounted();
-void FailCall(long n, int error);
-// Tests that run a workflow thousands of times count disk syncs (and can
-// fail them) without waiting for the disk.
-void SkipDiskSyncs(bool skip);
-
 }  // namespace host
 
-#endif  // TOLVANE_PLATFORM_HOST_CALLS_POSIX_H_
+#endif  // TOLVANE_HOST_POSIX_HOST_CALLS_H_

@@ -1,6 +1,6 @@
 // Tests of the counted host calls that the DOS services' own tests lean on
 // to make one chosen system call fail.
-#include "platform/host_calls_posix.h"
+#include "host/posix/host_calls.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

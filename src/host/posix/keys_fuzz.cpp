@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/terminal_host.h"
+#include "host/posix/terminals.h"
 
 namespace {
 

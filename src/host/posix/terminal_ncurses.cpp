@@ -17,9 +17,9 @@
 #include <deque>
 #include <string>
 
-#include "console.h"
-#include "cp437.h"
-#include "terminal_host.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "host/posix/terminals.h"
 
 namespace {
 

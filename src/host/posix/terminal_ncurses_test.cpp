@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal_host.h"
+#include "host/posix/terminals.h"
 
 namespace {
 
