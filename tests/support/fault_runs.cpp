@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "fake_terminal.h"
-#include "platform/host_calls_posix.h"
+#include "platform/host_faults.h"
 
 namespace {
 
