@@ -1,0 +1,1 @@
+# Installing the two tools: programs, man pages and documentation.
