@@ -17,7 +17,27 @@ void Convert() {
 int main(int argc, char** argv) {
   static const ProgramInfo info = {
       "tl-convert",
-      "Moves a first-release Tolvane door installation into the release 1.1\n"
-      "layout: category files, catalogue and word total go to CATEGORY."};
+      "The Tolvane door's upgrade converter. Start it in the directory of a\n"
+      "first-release door: it moves the door into the release 1.1 layout and\n"
+      "asks nothing.\n",
+      "Steps:\n"
+      "  1. reads the three lines of TOLVANE.CFG\n"
+      "  2. makes the directory CATEGORY beside it\n"
+      "  3. copies TOLVANE.CAT, TOLVANE.SIZ and CATEGORY.001 to CATEGORY.060\n"
+      "     into CATEGORY and reads each copy back\n"
+      "  4. when every copy is whole, adds CATEGORY's DOS path to TOLVANE.CFG\n"
+      "     as its fourth line\n"
+      "  5. erases the originals it copied\n"
+      "A copy that fails stops the run: nothing is erased and TOLVANE.CFG is\n"
+      "unchanged. A run stopped while it erased is finished by the next one.\n"
+      "Ctrl-C leaves at once until the erasing begins.\n"
+      "\n"
+      "Files in the door's directory: TOLVANE.CFG (the game settings; read,\n"
+      "then rewritten), TOLVANE.CAT (the catalogue), TOLVANE.SIZ (the word\n"
+      "total) and CATEGORY.001 to CATEGORY.060 (the category files), moved\n"
+      "into CATEGORY.\n",
+      "Exit codes: 0 converted, or nothing to do (no TOLVANE.CFG, or the door\n"
+      "is at release 1.1); 1 refused or failed, named with its file and reason;\n"
+      "2 a wrong command line; 255 Ctrl-C; 128+n the signal n.\n"};
   return RunProgram(argc, argv, info, Convert);
 }

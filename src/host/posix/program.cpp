@@ -1,6 +1,7 @@
-// Program entry on the host: the command line first, then the drive table,
-// then a terminal (ncurses on a terminal, plain otherwise), the signals and
-// the console, and then the program's body.
+// Program entry on the host: the command line first, then the drive table
+// (from TOLVANE_DRIVES or a drives file, see drive_map.h), then a terminal
+// (ncurses on a terminal, plain otherwise), the signals and the console, and
+// then the program's body.
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +11,11 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/program.h"
+#include "host/posix/drive_map.h"
 #include "host/posix/terminals.h"
 
 namespace {
@@ -19,15 +23,21 @@ namespace {
 void PrintHelp(const ProgramInfo& info) {
   std::printf(
       "Usage: %s\n"
-      "%s\n\n"
-      "It takes no arguments; start it in the door's directory. It shows the\n"
-      "PC screen of the original in an 80x25 terminal (UTF-8 or plain ASCII,\n"
-      "colour unless NO_COLOR is set); with input or output that is not a\n"
-      "terminal it reads keys from standard input and prints its last screen.\n\n"
-      "TOLVANE_DRIVES maps DOS drive letters to directories, e.g.\n"
-      "  TOLVANE_DRIVES='C=/srv/bbs;D=/mnt/doors'\n"
-      "Without it, drive C: is the root of the file system.\n",
-      info.name, info.summary);
+      "       %s --drives | --help | -h | --version\n"
+      "%s\n%s\n"
+      "DOS drives: the tools show and store DOS paths (C:\\DOOR\\CATEGORY); map the\n"
+      "drive letters to directories as your DOS emulator does, in TOLVANE_DRIVES\n"
+      "or, once for all, one X=/path a line in $XDG_CONFIG_HOME/tolvane/drives\n"
+      "(~/.config/tolvane/drives) or /etc/tolvane/drives. Without a map C: is /\n"
+      "(or ~/.dosemu/drive_c, when the current directory lies below it). E.g.\n"
+      "  TOLVANE_DRIVES='C=/home/sysop/.dosemu/drive_c;D=/srv/bbs'\n"
+      "--drives prints the map in use and the current directory's DOS path.\n\n"
+      "Terminal: 80x25 or larger; colour unless NO_COLOR is set. With input or\n"
+      "output that is not a terminal, keys come from standard input and the\n"
+      "last screen is printed.\n\n"
+      "%s"
+      "More in man %s.\n",
+      info.name, info.name, info.summary, info.details, info.exit_codes, info.name);
 }
 
 // Standard output took all that was written to it; a full or closed output
@@ -53,6 +63,53 @@ bool CurrentDirectory(std::string& path, std::string& message) {
   return false;
 }
 
+// The map in use for the current directory; false with a message.
+bool ChooseMap(std::string& cwd, drive_map::Map& map, std::string& message) {
+  return CurrentDirectory(cwd, message) &&
+         drive_map::Choose(drive_map::FromEnvironment(), cwd, map, message);
+}
+
+// Sets up the drive table for the current directory from the map; false
+// with a message for the sysop that says where a map from elsewhere than
+// TOLVANE_DRIVES came from.
+bool SetUpDrives(const std::string& cwd, const drive_map::Map& map, std::string& message) {
+  if (dos::InitDrives(drive_map::Text(map).c_str(), cwd, message)) return true;
+  if (map.origin != "TOLVANE_DRIVES") message += "; the drive map in use is " + map.origin;
+  return false;
+}
+
+// The current DOS directory in UTF-8, as the terminal shows it.
+std::string CurrentDosDirectory() {
+  dos::Path path;
+  std::string text;
+  if (dos::GetCurrentDirectory(path) != dos::kOk) return "?";
+  for (int i = 0; i < path.length; ++i) {
+    char utf8[4];
+    text.append(utf8, static_cast<size_t>(cp437::ToUtf8(static_cast<uint8_t>(path.text[i]), utf8)));
+  }
+  return text;
+}
+
+// --drives: the map in use, where each drive came from, and the current
+// directory as DOS sees it. 1 when the map is wrong or the current
+// directory lies on no drive, for the tools would refuse to start here.
+int PrintDrives(const char* name) {
+  std::string cwd, message;
+  drive_map::Map map;
+  if (!ChooseMap(cwd, map, message)) {
+    std::fprintf(stderr, "%s: %s\n", name, message.c_str());
+    return 1;
+  }
+  std::fputs(drive_map::Describe(map).c_str(), stdout);
+  bool mapped = SetUpDrives(cwd, map, message);
+  std::string dos_cwd = mapped ? CurrentDosDirectory() : "on no DOS drive";
+  std::printf("Current directory: %s (%s)\n", dos_cwd.c_str(), cwd.c_str());
+  int written = OutputWritten(name);
+  if (mapped) return written;
+  std::fprintf(stderr, "%s: %s\n", name, message.c_str());
+  return 1;
+}
+
 // The ncurses terminal when both ends are a terminal, else the plain one;
 // null when the terminal is one terminfo cannot drive.
 Terminal* ChooseTerminal(const char* name) {
@@ -64,20 +121,22 @@ Terminal* ChooseTerminal(const char* name) {
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
   if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    const char* option = argv[1];
+    if (argc == 2 && (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0)) {
       PrintHelp(info);
       return OutputWritten(info.name);
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    if (argc == 2 && std::strcmp(option, "--version") == 0) {
       std::printf("%s 1.1\n", info.name);
       return OutputWritten(info.name);
     }
+    if (argc == 2 && std::strcmp(option, "--drives") == 0) return PrintDrives(info.name);
     std::fprintf(stderr, "usage: %s (takes no arguments; see %s --help)\n", info.name, info.name);
     return 2;
   }
   std::string cwd, message;
-  if (!CurrentDirectory(cwd, message) ||
-      !dos::InitDrives(std::getenv("TOLVANE_DRIVES"), cwd, message)) {
+  drive_map::Map map;
+  if (!ChooseMap(cwd, map, message) || !SetUpDrives(cwd, map, message)) {
     std::fprintf(stderr, "%s: %s\n", info.name, message.c_str());
     return 1;
   }
