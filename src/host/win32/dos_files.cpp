@@ -1,0 +1,361 @@
+// Host side of the DOS file services on Windows: handles, files opened,
+// created, read and written, temporary files, replacing, erasing and
+// locking. DOS handles are small numbers from 5 on, each standing for one
+// Win32 handle. Every Win32 call that touches the door goes through
+// host_calls, where tests can make any one of them fail.
+#include "host/win32/windows_api.h"
+
+#include <array>
+#include <set>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/dos_host.h"
+#include "platform/dos_names.h"
+#include "host/win32/dos_paths.h"
+#include "host/win32/host_calls.h"
+#include "host/win32/host_text.h"
+
+namespace dos {
+namespace {
+
+constexpr Handle kFirstHandle = 5;
+constexpr int kHandleCount = 64;
+std::array<HANDLE, kHandleCount> host_handles = [] {
+  std::array<HANDLE, kHandleCount> handles;
+  handles.fill(nullptr);
+  return handles;
+}();
+
+int AddHandle(HANDLE h, Handle& handle) {
+  for (int i = 0; i < kHandleCount; ++i) {
+    if (host_handles[i] != nullptr) continue;
+    host_handles[i] = h;
+    handle = static_cast<Handle>(kFirstHandle + i);
+    return kOk;
+  }
+  ::CloseHandle(h);
+  return kTooManyOpenFiles;
+}
+
+// The Win32 handle of an open DOS handle, or null.
+HANDLE HandleOf(Handle handle) {
+  int i = handle - kFirstHandle;
+  return (i >= 0 && i < kHandleCount) ? host_handles[i] : nullptr;
+}
+
+int LastErrorCode() { return ErrorOf(GetLastError()); }
+
+// What an opened file turned out to be: plain files only (a device such as
+// NUL or COM1 is none), never a directory, and for writing neither a link
+// nor read-only.
+int CheckOpened(HANDLE h, bool writing) {
+  if (GetFileType(h) != FILE_TYPE_DISK) return kNotAFile;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!host::FileInformation(h, info)) return LastErrorCode();
+  if (IsDirectory(info.dwFileAttributes)) return kAccessDenied;
+  if (writing && IsLink(info.dwFileAttributes)) return kSymbolicLink;
+  if (writing && ReadOnly(info.dwFileAttributes)) return kAccessDenied;
+  return kOk;
+}
+
+// Opens a host file as a DOS file. One made just now is removed again when
+// it turns out unusable.
+int OpenHost(const std::wstring& path, bool writing, DWORD disposition, Handle& handle) {
+  DWORD access = writing ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  DWORD flags = FILE_ATTRIBUTE_NORMAL | (writing ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  HANDLE h = host::CreateFile(path.c_str(), access, disposition, flags);
+  if (h == INVALID_HANDLE_VALUE) return LastErrorCode();
+  int code = CheckOpened(h, writing);
+  if (code != kOk) {
+    ::CloseHandle(h);
+    if (disposition == CREATE_NEW) ::DeleteFileW(path.c_str());
+    return code;
+  }
+  return AddHandle(h, handle);
+}
+
+// The host entry of a name that must be there: kFileNotFound when it is not.
+int ResolveExisting(const char* name, HostName& host) {
+  Path full;
+  int code = ResolvePlain(name, kFileNotFound, full, host);
+  return code != kOk ? code : host.exists ? kOk : kFileNotFound;
+}
+
+// ---- Temporary files ----
+
+constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+std::wstring Base36(unsigned long value, int digits) {
+  std::wstring text(static_cast<size_t>(digits), L'0');
+  for (int i = digits - 1; i >= 0; --i, value /= 36) text[i] = static_cast<wchar_t>(kDigits[value % 36]);
+  return text;
+}
+
+// "~TL" and five digits of the process number, then ".$" and two of a count:
+// a DOS name that no other running program makes.
+std::wstring TemporaryName(unsigned count) {
+  return L"~TL" + Base36(GetCurrentProcessId(), 5) + L".$" + Base36(count, 2);
+}
+
+// The process that made a temporary file, or 0 when the name is none of ours.
+DWORD MakerOf(const std::wstring& name) {
+  if (name.size() != 12 || name.compare(0, 3, L"~TL") != 0 || name.compare(8, 2, L".$") != 0) return 0;
+  DWORD pid = 0;
+  for (int i = 3; i < 8; ++i) {
+    wchar_t c = name[i];
+    int digit = c >= L'0' && c <= L'9' ? c - L'0' : c >= L'A' && c <= L'Z' ? c - L'A' + 10 : -1;
+    if (digit < 0) return 0;
+    pid = pid * 36 + static_cast<DWORD>(digit);
+  }
+  return pid;
+}
+
+bool StillRuns(DWORD pid) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
+  DWORD status = 0;
+  bool runs = !GetExitCodeProcess(process, &status) || status == STILL_ACTIVE;
+  ::CloseHandle(process);
+  return runs;
+}
+
+// Removes the temporary files that runs killed before they could tidy up
+// left in dir: those whose maker no longer runs. Once per directory a run.
+void ClearLeftovers(const std::wstring& dir) {
+  static std::set<std::wstring> cleared;
+  if (!cleared.insert(dir).second) return;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(Join(dir, L"~TL?????.$??").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    DWORD maker = MakerOf(data.cFileName);
+    if (maker == 0 || maker == GetCurrentProcessId() || StillRuns(maker)) continue;
+    if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
+      ::DeleteFileW(Join(dir, data.cFileName).c_str());
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
+
+// The identity of an existing file or directory: its volume and file index.
+int IdentityOf(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
+  HANDLE h = host::CreateFile(path.c_str(), 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  if (h == INVALID_HANDLE_VALUE) return LastErrorCode();
+  int code = host::FileInformation(h, info) ? kOk : LastErrorCode();
+  ::CloseHandle(h);
+  return code;
+}
+
+}  // namespace
+
+void CloseAllHandles() {
+  for (HANDLE& h : host_handles) {
+    if (h != nullptr) ::CloseHandle(h);
+    h = nullptr;
+  }
+}
+
+int Open(const char* name, Access access, Handle& handle) {
+  HostName host;
+  int code = ResolveExisting(name, host);
+  if (code != kOk) return Report(code);
+  return Report(OpenHost(host.path, access == Access::kReadWrite, OPEN_EXISTING, handle));
+}
+
+int Create(const char* name, Handle& handle) {
+  Path full;
+  HostName host;
+  int code = ResolvePlain(name, kPathNotFound, full, host);
+  if (code != kOk) return Report(code);
+  if (host.exists && IsDirectory(host.attributes)) return Report(kAccessDenied);
+  if (host.exists && IsLink(host.attributes)) return Report(kSymbolicLink);
+  if (host.exists && ReadOnly(host.attributes)) return Report(kAccessDenied);
+  return Report(OpenHost(host.path, true, host.exists ? TRUNCATE_EXISTING : CREATE_NEW, handle));
+}
+
+int CreateNew(const char* name, Handle& handle) {
+  Path full;
+  HostName host;
+  int code = ResolvePlain(name, kPathNotFound, full, host);
+  if (code != kOk) return Report(code);
+  if (host.exists) return Report(kFileExists);
+  return Report(OpenHost(host.path, true, CREATE_NEW, handle));
+}
+
+int CreateTemporary(const char* directory, Path& name, Handle& handle) {
+  Path full;
+  HostName host;
+  int code = ResolveDirectory(directory, full, host);
+  if (code != kOk) return Report(code);
+  ClearLeftovers(host.path);
+  for (unsigned count = 0; count < 36 * 36; ++count) {
+    std::wstring temporary = TemporaryName(count);
+    code = OpenHost(Join(host.path, temporary), true, CREATE_NEW, handle);
+    if (code == kFileExists) continue;
+    if (code == kOk) {
+      name = full;
+      if (name.text[name.length - 1] != '\\') name.Append('\\');
+      name.Append(host_text::ToUtf8(temporary).c_str());  // ASCII
+    }
+    return Report(code);
+  }
+  return Report(kFileExists);
+}
+
+int Read(Handle handle, void* buffer, uint16_t count, uint16_t& moved) {
+  moved = 0;
+  HANDLE h = HandleOf(handle);
+  if (h == nullptr) return Report(kInvalidHandle);
+  char* bytes = static_cast<char*>(buffer);
+  while (moved < count) {
+    DWORD n = 0;
+    if (!host::ReadFile(h, bytes + moved, count - moved, n)) {
+      DWORD error = GetLastError();
+      if (error == ERROR_HANDLE_EOF) break;
+      return Report(error == ERROR_IO_DEVICE || error == ERROR_CRC ? kReadFault : ErrorOf(error));
+    }
+    if (n == 0) break;  // end of file
+    moved = static_cast<uint16_t>(moved + n);
+  }
+  return kOk;
+}
+
+int Write(Handle handle, const void* buffer, uint16_t count, uint16_t& moved) {
+  moved = 0;
+  HANDLE h = HandleOf(handle);
+  if (h == nullptr) return Report(kInvalidHandle);
+  if (count == 0)  // cuts the file at the position, as DOS does
+    return host::SetEndOfFile(h) ? kOk : Report(LastErrorCode());
+  const char* bytes = static_cast<const char*>(buffer);
+  int short_because = kDiskFull;
+  while (moved < count) {
+    DWORD n = 0;
+    if (!host::WriteFile(h, bytes + moved, count - moved, n)) {
+      DWORD error = GetLastError();
+      // A full disk or a file too large: DOS reports the short count only.
+      if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL || error == ERROR_FILE_TOO_LARGE) {
+        short_because = ErrorOf(error);
+        break;
+      }
+      return Report(error == ERROR_IO_DEVICE || error == ERROR_CRC ? kWriteFault : ErrorOf(error));
+    }
+    if (n == 0) break;
+    moved = static_cast<uint16_t>(moved + n);
+  }
+  if (moved < count) Report(short_because);
+  return kOk;
+}
+
+int Seek(Handle handle, uint32_t position) {
+  HANDLE h = HandleOf(handle);
+  if (h == nullptr) return Report(kInvalidHandle);
+  LONGLONG at = 0;
+  return host::Seek(h, position, FILE_BEGIN, at) ? kOk : Report(LastErrorCode());
+}
+
+int FileSize(Handle handle, uint32_t& size) {
+  HANDLE h = HandleOf(handle);
+  if (h == nullptr) return Report(kInvalidHandle);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!host::FileInformation(h, info)) return Report(LastErrorCode());
+  size = info.nFileSizeHigh != 0 ? 0xFFFFFFFFu : info.nFileSizeLow;
+  return kOk;
+}
+
+int Commit(Handle handle) {
+  HANDLE h = HandleOf(handle);
+  if (h == nullptr) return Report(kInvalidHandle);
+  return host::Flush(h) ? kOk : Report(LastErrorCode());
+}
+
+int Close(Handle handle) {
+  HANDLE h = HandleOf(handle);
+  if (h == nullptr) return Report(kInvalidHandle);
+  host_handles[handle - kFirstHandle] = nullptr;
+  return host::CloseHandle(h) ? kOk : Report(LastErrorCode());
+}
+
+int Erase(const char* name) {
+  HostName host;
+  int code = ResolveExisting(name, host);
+  if (code != kOk) return Report(code);
+  if (IsDirectory(host.attributes) || ReadOnly(host.attributes)) return Report(kAccessDenied);
+  return host::DeleteFile(host.path.c_str()) ? kOk : Report(LastErrorCode());
+}
+
+int MakeDirectory(const char* name) {
+  Path full;
+  HostName host;
+  int code = ResolvePlain(name, kPathNotFound, full, host);
+  if (code != kOk) return Report(code);
+  if (host.exists) return Report(kAccessDenied);
+  return host::CreateDirectory(host.path.c_str()) ? kOk : Report(LastErrorCode());
+}
+
+int GetAttributes(const char* name, uint8_t& attributes) {
+  HostName host;
+  int code = ResolveExisting(name, host);
+  if (code != kOk) return Report(code);
+  attributes = IsDirectory(host.attributes) ? kDirectory : kArchive;
+  if (ReadOnly(host.attributes)) attributes |= kReadOnly;
+  return kOk;
+}
+
+// The rename is written through to the disk before it returns.
+int ReplaceFile(const char* source, const char* target) {
+  Path full_source, full_target;
+  HostName from, to;
+  if (HasWildcards(source) || HasWildcards(target)) return Report(kFileNotFound);
+  int code = Resolve(source, full_source, from);
+  if (code != kOk) return Report(code);
+  if (!from.exists) return Report(kFileNotFound);
+  code = Resolve(target, full_target, to);
+  if (code != kOk) return Report(code);
+  if (to.exists && IsDirectory(to.attributes)) return Report(kAccessDenied);
+  if (to.exists && !IsLink(to.attributes) && ReadOnly(to.attributes)) return Report(kAccessDenied);
+  DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  return host::MoveFile(from.path.c_str(), to.path.c_str(), flags) ? kOk : Report(LastErrorCode());
+}
+
+// Windows' file systems keep their directories whole by themselves, and
+// replacing goes through to the disk: what is left is to make sure the
+// directory is still there.
+int CommitDirectory(const char* name) {
+  Path full;
+  HostName host;
+  return Report(ResolveDirectory(name, full, host));
+}
+
+int SameFile(const char* a, const char* b, bool& same) {
+  HostName host_a, host_b;
+  int code = ResolveExisting(a, host_a);
+  if (code == kOk) code = ResolveExisting(b, host_b);
+  BY_HANDLE_FILE_INFORMATION info_a, info_b;
+  if (code == kOk) code = IdentityOf(host_a.path, info_a);
+  if (code == kOk) code = IdentityOf(host_b.path, info_b);
+  if (code != kOk) return Report(code);
+  same = info_a.dwVolumeSerialNumber == info_b.dwVolumeSerialNumber &&
+         info_a.nFileIndexHigh == info_b.nFileIndexHigh && info_a.nFileIndexLow == info_b.nFileIndexLow;
+  return kOk;
+}
+
+// The lock is a named object for the directory's identity, which Windows
+// drops when the program holding it ends, however it ends.
+int LockDirectory(const char* name, Handle& lock) {
+  Path full;
+  HostName host;
+  int code = ResolveDirectory(name, full, host);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (code == kOk) code = IdentityOf(host.path, info);
+  if (code != kOk) return Report(code);
+  std::wstring lock_name = L"tolvane-door-" + Base36(info.dwVolumeSerialNumber, 7) + L"-" +
+                           Base36(info.nFileIndexHigh, 7) + L"-" + Base36(info.nFileIndexLow, 7);
+  HANDLE mutex = host::CreateLock(lock_name.c_str());
+  if (mutex == nullptr)
+    return Report(GetLastError() == ERROR_ALREADY_EXISTS ? kLockViolation : LastErrorCode());
+  return Report(AddHandle(mutex, lock));
+}
+
+int Unlock(Handle lock) { return Close(lock); }
+
+}  // namespace dos

@@ -1,0 +1,376 @@
+// Host side of the DOS names on Windows: the drive table, the current
+// directory of each drive, and the way from a DOS name to the file it stands
+// for. Windows' own drive letters are the DOS drives unless TOLVANE_DRIVES
+// maps them (for a door that runs under DOSBox: C=C:\BBS). Windows finds
+// names without case by itself, so a DOS name is simply its components
+// below the drive's folder. A current folder with long names is taken by
+// its 8.3 short names, which are the names the door sees.
+#include "host/win32/dos_paths.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/dos_host.h"
+#include "platform/dos_names.h"
+#include "host/win32/host_calls.h"
+#include "host/win32/host_text.h"
+
+namespace dos {
+namespace {
+
+using Parts = std::vector<std::wstring>;
+using DriveTable = std::array<std::wstring, 26>;  // host folder per letter; empty: unmapped
+
+DriveTable roots;
+CurrentDirs current;
+
+int last_error = kOk;
+std::string host_error_text;  // code page 437, for kHostError
+
+// ---- Host paths ----
+
+bool IsSlash(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// The length of the root of an absolute path: 3 for "C:\", up to and
+// with the backslash after the share for "\\server\share\"; 0 otherwise.
+size_t RootLength(const std::wstring& path) {
+  if (path.size() >= 3 && path[1] == L':' && IsSlash(path[2]) &&
+      ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')))
+    return 3;
+  if (path.size() < 5 || !IsSlash(path[0]) || !IsSlash(path[1])) return 0;
+  size_t server = path.find_first_of(L"\\/", 2);
+  if (server == std::wstring::npos || server == 2) return 0;
+  size_t share = path.find_first_of(L"\\/", server + 1);
+  if (share == server + 1) return 0;
+  return share == std::wstring::npos ? path.size() : share + 1;
+}
+
+// The components of an absolute path below its root.
+Parts Components(const std::wstring& path) {
+  Parts parts;
+  size_t start = RootLength(path);
+  while (start < path.size()) {
+    size_t end = path.find_first_of(L"\\/", start);
+    if (end == std::wstring::npos) end = path.size();
+    if (end > start) parts.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// A path as one answer of the system: full, in its long names where it
+// exists, without a backslash at the end but at a root.
+std::wstring Canonical(const std::wstring& path) {
+  std::wstring full(32768, L'\0');
+  DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  full.resize(n > 0 && n < full.size() ? n : 0);
+  if (full.empty()) full = path;
+  std::wstring long_form(32768, L'\0');
+  n = GetLongPathNameW(full.c_str(), long_form.data(), static_cast<DWORD>(long_form.size()));
+  if (n > 0 && n < long_form.size()) full.assign(long_form.data(), n);
+  size_t root = RootLength(full);
+  while (full.size() > root && root > 0 && IsSlash(full.back())) full.pop_back();
+  for (wchar_t& c : full)
+    if (c == L'/') c = L'\\';
+  return full;
+}
+
+// The path in 8.3 short names where the system has them; as given where not.
+std::wstring ShortForm(const std::wstring& path) {
+  std::wstring short_form(32768, L'\0');
+  DWORD n = GetShortPathNameW(path.c_str(), short_form.data(), static_cast<DWORD>(short_form.size()));
+  if (n == 0 || n >= short_form.size()) return path;
+  short_form.resize(n);
+  return short_form;
+}
+
+bool OnRoot(const std::wstring& root, const std::wstring& dir) {
+  if (dir.size() < root.size() || !SameText(root, dir.substr(0, root.size()))) return false;
+  return dir.size() == root.size() || IsSlash(root.back()) || IsSlash(dir[root.size()]);
+}
+
+// ---- The drive table ----
+
+// One "C=C:\path" entry.
+bool ParseDrive(const std::wstring& entry, DriveTable& table) {
+  if (entry.size() < 3 || entry[1] != L'=') return false;
+  wchar_t letter = entry[0];
+  if (letter >= L'a' && letter <= L'z') letter = static_cast<wchar_t>(letter - L'a' + L'A');
+  if (letter < L'A' || letter > L'Z') return false;
+  std::wstring folder = entry.substr(2);
+  if (RootLength(folder) == 0) return false;
+  table[letter - L'A'] = Canonical(folder);
+  return true;
+}
+
+bool ParseDrives(const char* text, DriveTable& table, std::string& message) {
+  table = {};
+  if (text == nullptr || *text == 0) {  // Windows' own drives
+    DWORD present = GetLogicalDrives();
+    for (int i = 0; i < 26; ++i)
+      if ((present & (1u << i)) != 0) table[i] = std::wstring(1, static_cast<wchar_t>(L'A' + i)) + L":\\";
+    return true;
+  }
+  std::wstring all = host_text::FromUtf8(text);
+  for (size_t start = 0; start <= all.size();) {
+    size_t end = all.find(L';', start);
+    if (end == std::wstring::npos) end = all.size();
+    std::wstring entry = all.substr(start, end - start);
+    start = end + 1;
+    if (entry.empty() || ParseDrive(entry, table)) continue;
+    message = "TOLVANE_DRIVES: \"" + host_text::ToUtf8(entry) +
+              "\" maps no drive; write the drives as C=C:\\folder, separated by ;";
+    return false;
+  }
+  return true;
+}
+
+// The drive whose folder holds the directory; the longest folder wins.
+int DriveHolding(const DriveTable& table, const std::wstring& dir) {
+  int best = -1;
+  for (int i = 0; i < 26; ++i) {
+    if (table[i].empty() || !OnRoot(table[i], dir)) continue;
+    if (best < 0 || table[i].size() > table[best].size()) best = i;
+  }
+  return best;
+}
+
+}  // namespace
+
+int Report(int code) {
+  if (code != kOk) last_error = code;
+  return code;
+}
+
+int ErrorOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND: return kFileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE: return kPathNotFound;
+    case ERROR_TOO_MANY_OPEN_FILES: return kTooManyOpenFiles;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_CANNOT_MAKE: return kAccessDenied;
+    case ERROR_INVALID_HANDLE: return kInvalidHandle;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return kInsufficientMemory;
+    case ERROR_INVALID_DRIVE: return kInvalidDrive;
+    case ERROR_NOT_SAME_DEVICE: return kNotSameDevice;
+    case ERROR_NO_MORE_FILES: return kNoMoreFiles;
+    case ERROR_WRITE_PROTECT: return kWriteProtected;
+    case ERROR_WRITE_FAULT: return kWriteFault;
+    case ERROR_READ_FAULT: return kReadFault;
+    case ERROR_GEN_FAILURE:
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC: return kGeneralFailure;
+    case ERROR_SHARING_VIOLATION: return kSharingViolation;
+    case ERROR_LOCK_VIOLATION: return kLockViolation;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL: return kDiskFull;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return kFileExists;
+    case ERROR_FILE_TOO_LARGE: return kFileTooLarge;
+    case ERROR_CANT_ACCESS_FILE: return kSymbolicLink;
+    default:
+      host_error_text = host_text::SystemMessage(error);
+      return kHostError;
+  }
+}
+
+std::wstring Join(const std::wstring& dir, const std::wstring& name) {
+  return IsSlash(dir.back()) ? dir + name : dir + L"\\" + name;
+}
+
+int ToHost(const Path& full, HostName& host) {
+  const std::wstring& root = roots[full[0] - 'A'];
+  if (root.empty()) return kInvalidDrive;
+  const char* below = full.CStr() + 3;  // after "C:\"
+  host.path = *below != 0 ? Join(root, host_text::FromCp437(below)) : root;
+  host.exists = false;
+  host.attributes = host::GetFileAttributes(host.path.c_str());
+  if (host.attributes != INVALID_FILE_ATTRIBUTES) {
+    host.exists = true;
+    return kOk;
+  }
+  DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND && *below != 0) return kOk;
+  int code = ErrorOf(error);
+  return code == kFileNotFound ? kPathNotFound : code;
+}
+
+int Resolve(const char* name, Path& full, HostName& host) {
+  int code = FullName(name, current, full);
+  return code != kOk ? code : ToHost(full, host);
+}
+
+int ResolvePlain(const char* name, int wildcard_error, Path& full, HostName& host) {
+  if (name[0] == 0) return kFileNotFound;
+  return HasWildcards(name) ? wildcard_error : Resolve(name, full, host);
+}
+
+int ResolveDirectory(const char* name, Path& full, HostName& host) {
+  int code = Resolve(name[0] == 0 ? "." : name, full, host);
+  if (code != kOk) return code;
+  return host.exists && IsDirectory(host.attributes) ? kOk : kPathNotFound;
+}
+
+namespace {
+
+// The entry matches the pattern by its name or its short name, and the mask
+// admits it: files always, directories only with the directory bit.
+bool Admits(const WIN32_FIND_DATAW& data, const char* pattern, uint8_t mask) {
+  std::string name, short_name;
+  bool named = host_text::ToCp437(data.cFileName, name);
+  bool short_named = host_text::ToCp437(data.cAlternateFileName, short_name) && !short_name.empty();
+  if (name == "." || name == "..") return false;
+  if (!(named && MatchesPattern(pattern, name.c_str())) &&
+      !(short_named && MatchesPattern(pattern, short_name.c_str())))
+    return false;
+  return !IsDirectory(data.dwFileAttributes) || (mask & kDirectory) != 0;
+}
+
+// True in found when some entry of dir is admitted. Any failure to read the
+// directory is the host's error, never the end of the entries.
+int AnyEntryMatches(const std::wstring& dir, const char* pattern, uint8_t mask, bool& found) {
+  found = false;
+  WIN32_FIND_DATAW data;
+  HANDLE find = host::FindFirstFile(Join(dir, L"*").c_str(), data);
+  if (find == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ? kOk : ErrorOf(error);
+  }
+  int code = kOk;
+  while (!(found = Admits(data, pattern, mask))) {
+    if (host::FindNextFile(find, data)) continue;
+    DWORD error = GetLastError();
+    if (error != ERROR_NO_MORE_FILES) code = ErrorOf(error);
+    break;
+  }
+  host::FindClose(find);
+  return code;
+}
+
+}  // namespace
+
+bool InitDrives(const char* drives, const std::string& host_cwd, std::string& message) {
+  DriveTable table;
+  if (!ParseDrives(drives, table, message)) return false;
+  std::wstring cwd = host_cwd.empty() ? std::wstring() : Canonical(host_text::FromUtf8(host_cwd));
+  int drive = cwd.empty() ? -1 : DriveHolding(table, cwd);
+  if (drive < 0) {
+    message = "the current directory " + host_cwd +
+              " lies on no DOS drive; map a drive to it or above it in TOLVANE_DRIVES"
+              " (as C=C:\\folder)";
+    return false;
+  }
+  // The door sees the current folder by its short names.
+  Parts spelling = Components(ShortForm(cwd));
+  size_t below_root = Components(table[drive]).size();
+  std::string dos_cwd = std::string(1, static_cast<char>('A' + drive)) + ":";
+  for (size_t i = below_root; i < spelling.size(); ++i) {
+    std::string part;
+    if (!host_text::ToCp437(spelling[i], part)) {
+      message = "the current directory " + host_cwd + " holds the name \"" +
+                host_text::ToUtf8(spelling[i]) + "\", which DOS cannot name";
+      return false;
+    }
+    dos_cwd += "\\" + part;
+  }
+  CurrentDirs dirs;
+  dirs.drive = static_cast<char>('A' + drive);
+  Path full;
+  if (dos_cwd.size() > Path::kMax || FullName(dos_cwd.c_str(), dirs, full) != kOk) {
+    message = "the current directory " + host_cwd + " is too long for a DOS path";
+    return false;
+  }
+  dirs.DirOf(dirs.drive).Assign(full.text + 2, full.length - 2);
+  roots = table;
+  current = dirs;
+  return true;
+}
+
+std::string HostPath(const char* dos_name) {
+  Path full;
+  HostName host;
+  if (FullName(dos_name, current, full) != kOk) return {};
+  return ToHost(full, host) == kOk ? host_text::ToUtf8(host.path) : std::string();
+}
+
+const char* HostErrorText(int) { return host_error_text.c_str(); }
+
+void CurrentHostFolder(Path& folder) {
+  Path full;
+  HostName host;
+  folder.Clear();
+  if (FullName(".", current, full) != kOk || ToHost(full, host) != kOk) return;
+  folder = host_text::ForMessage(Canonical(host.path)).c_str();
+}
+
+int LastError() { return last_error; }
+
+int FindFirst(const char* name, uint8_t attribute_mask) {
+  Path full, dir, last;
+  HostName host;
+  if (name[0] == 0) return kFileNotFound;
+  int code = FullName(name, current, full);
+  if (code != kOk) return Report(code);
+  SplitFullName(full, dir, last);
+  if (HasWildcards(dir.CStr())) return Report(kPathNotFound);
+  code = ToHost(dir, host);
+  if (code != kOk) return Report(code);
+  if (!host.exists || !IsDirectory(host.attributes)) return Report(kPathNotFound);
+  if (last.Empty()) return Report(kFileNotFound);  // a root has no entry of its own
+  if (HasWildcards(last.CStr())) {
+    bool found = false;
+    code = AnyEntryMatches(host.path, last.CStr(), attribute_mask, found);
+    return Report(code != kOk ? code : found ? kOk : kNoMoreFiles);
+  }
+  code = ToHost(full, host);
+  if (code != kOk) return Report(code);
+  if (!host.exists) return Report(kFileNotFound);
+  if (IsDirectory(host.attributes) && (attribute_mask & kDirectory) == 0) return Report(kFileNotFound);
+  return kOk;
+}
+
+int ChangeDirectory(const char* name) {
+  Path full;
+  HostName host;
+  int code = ResolvePlain(name, kPathNotFound, full, host);
+  if (code != kOk) return Report(code == kFileNotFound ? kPathNotFound : code);
+  if (!host.exists || !IsDirectory(host.attributes)) return Report(kPathNotFound);
+  current.drive = full[0];
+  current.DirOf(full[0]).Assign(full.text + 2, full.length - 2);
+  return kOk;
+}
+
+int GetCurrentDirectory(Path& path) {
+  const Path& dir = current.DirOf(current.drive);
+  path.Clear();
+  path.Append(current.drive);
+  path.Append(':');
+  if (dir.Empty()) {
+    path.Append('\\');
+  } else {
+    path.Append(dir);
+  }
+  return kOk;
+}
+
+// Windows keeps one entry per name whatever its case: resolving the name is
+// all there is to check.
+int NameIsUnique(const char* name) {
+  Path full;
+  HostName host;
+  return Report(Resolve(name, full, host));
+}
+
+}  // namespace dos

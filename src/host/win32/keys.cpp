@@ -1,0 +1,75 @@
+// Keys as the Windows console and input pipes deliver them, turned into the
+// keys of a PC keyboard. A console key event carries the PC scan code, so a
+// function or cursor key arrives as on DOS: 0 and then its scan code.
+#include "host/win32/windows_api.h"
+
+#include "platform/cp437.h"
+#include "host/win32/terminals.h"
+
+namespace {
+
+bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0); }
+bool IsCharacter(char32_t ch) { return ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF); }
+
+// Keys that type no character and are no key of their own to DOS either.
+bool IsModifier(WORD virtual_key) {
+  switch (virtual_key) {
+    case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_CAPITAL: case VK_NUMLOCK:
+    case VK_SCROLL: case VK_LWIN: case VK_RWIN: case VK_APPS: case VK_PAUSE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+int PcKeyFromCharacter(char32_t ch) {
+  switch (ch) {
+    case 0:
+      return kNoKey;
+    case '\r':
+    case '\n':
+      return 13;
+    case 127:
+    case 8:
+      return 8;
+    case 3:
+      return kBreakKey;
+  }
+  if (ch < 0x20) return static_cast<int>(ch);
+  if (IsControl(ch) || !IsCharacter(ch)) return kNoKey;
+  // The PC's symbols for control bytes (☺ ♥ ...) cannot be typed as text.
+  uint8_t byte = 0;
+  if (!cp437::FromUnicode(ch, byte) || byte < 0x20) return kRefusedKey;
+  return byte;
+}
+
+int PcKeyFromEvent(const KEY_EVENT_RECORD& key) {
+  if (!key.bKeyDown) return kNoKey;
+  wchar_t ch = key.uChar.UnicodeChar;
+  if (ch >= 0xD800 && ch <= 0xDFFF) return kRefusedKey;  // half of a character beyond UTF-16's plane
+  if (ch != 0) return PcKeyFromCharacter(ch);
+  if (IsModifier(key.wVirtualKeyCode) || key.wVirtualScanCode == 0) return kNoKey;
+  // F11 and F12 have other codes as extended keys than on the keyboard.
+  if (key.wVirtualKeyCode == VK_F11) return kExtendedKey + scan::kF11;
+  if (key.wVirtualKeyCode == VK_F12) return kExtendedKey + scan::kF12;
+  return kExtendedKey + (key.wVirtualScanCode & 0xFF);
+}
+
+int Utf8KeyDecoder::Take(unsigned char byte) {
+  bool line_feed_after_return = after_return_ && byte == '\n';
+  after_return_ = byte == '\r';
+  if (line_feed_after_return) return kNoKey;
+  if (missing_ > 0 && (byte & 0xC0) == 0x80) {
+    partial_ = (partial_ << 6) | (byte & 0x3F);
+    return --missing_ > 0 ? kNoKey : PcKeyFromCharacter(partial_);
+  }
+  missing_ = 0;  // a character broken off: this byte starts afresh
+  if (byte < 0x80) return PcKeyFromCharacter(byte);
+  int more = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : -1;
+  if (more < 0 || byte >= 0xF8) return kNoKey;
+  partial_ = byte & (0x3F >> more);
+  missing_ = more;
+  return kNoKey;
+}

@@ -1,0 +1,129 @@
+// Program entry on Windows: the command line first, then the drive table
+// (Windows' own drive letters, or TOLVANE_DRIVES), then the console control
+// handler and a terminal (the Win32 console, or plain when the output goes
+// to a file or a pipe), the console, and then the program's body.
+#include "host/win32/windows_api.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/dos_host.h"
+#include "platform/program.h"
+#include "host/win32/host_text.h"
+#include "host/win32/terminals.h"
+
+namespace {
+
+void PrintHelp(const ProgramInfo& info) {
+  std::printf(
+      "Usage: %s\n"
+      "       %s --drives | --help | -h | --version\n"
+      "%s\n%s\n"
+      "DOS drives: the tools show and store DOS paths (C:\\DOOR\\CATEGORY). The\n"
+      "drive letters are Windows' own, and a folder with a long name is taken by\n"
+      "its short 8.3 name, as the door sees it. For a door that runs under DOSBox,\n"
+      "map the drives as its mount commands do (mount c c:\\bbs) in TOLVANE_DRIVES:\n"
+      "  set TOLVANE_DRIVES=C=C:\\BBS;D=D:\\DOORS\n"
+      "--drives prints the map in use and the current directory's DOS path.\n\n"
+      "Console: 80x25; colour unless NO_COLOR is set. With input or output that\n"
+      "is not the console, keys come from standard input and the last screen is\n"
+      "printed.\n\n"
+      "%s"
+      "More in %s.txt.\n",
+      info.name, info.name, info.summary, info.details, info.exit_codes, info.name);
+}
+
+// Standard output took all that was written to it; a full or closed output
+// is said on the error output and gives 1.
+int OutputWritten(const char* name) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "%s: cannot write to standard output\n", name);
+  return 1;
+}
+
+std::string Environment(const wchar_t* name) {
+  const wchar_t* value = _wgetenv(name);
+  return value != nullptr ? host_text::ToUtf8(value) : std::string();
+}
+
+// The current directory in UTF-8; false with a message when it cannot be read.
+bool CurrentDirectory(std::string& path, std::string& message) {
+  DWORD size = GetCurrentDirectoryW(0, nullptr);
+  std::wstring buffer(size, L'\0');
+  DWORD n = size > 0 ? GetCurrentDirectoryW(size, buffer.data()) : 0;
+  if (n == 0 || n >= size) {
+    message = "cannot read the current directory: " + host_text::SystemMessage(GetLastError());
+    return false;
+  }
+  buffer.resize(n);
+  path = host_text::ToUtf8(buffer);
+  return true;
+}
+
+bool SetUpDrives(std::string& cwd, std::string& message) {
+  return CurrentDirectory(cwd, message) &&
+         dos::InitDrives(Environment(L"TOLVANE_DRIVES").c_str(), cwd, message);
+}
+
+// --drives: the map in use and the current directory as DOS sees it. 1 when
+// the map is wrong or the current directory lies on no drive, for the tools
+// would refuse to start here.
+int PrintDrives(const char* name) {
+  std::string drives = Environment(L"TOLVANE_DRIVES");
+  if (drives.empty())
+    std::printf("Drives: Windows' own drive letters (TOLVANE_DRIVES is not set)\n");
+  else
+    std::printf("Drives: TOLVANE_DRIVES=%s\n", drives.c_str());
+  std::string cwd, message;
+  bool mapped = SetUpDrives(cwd, message);
+  dos::Path path;
+  std::string dos_cwd = "on no DOS drive";
+  if (mapped && dos::GetCurrentDirectory(path) == dos::kOk) dos_cwd = Utf8Of(path.CStr());
+  std::printf("Current directory: %s (%s)\n", dos_cwd.c_str(), cwd.c_str());
+  int written = OutputWritten(name);
+  if (mapped) return written;
+  std::fprintf(stderr, "%s: %s\n", name, message.c_str());
+  return 1;
+}
+
+// The console terminal when both ends are the console, else the plain one.
+Terminal* ChooseTerminal(const char* name) {
+  if (IsConsole(GetStdHandle(STD_INPUT_HANDLE)) && IsConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
+    if (Terminal* terminal = OpenConsoleTerminal()) return terminal;
+  }
+  return OpenPlainTerminal(name);
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
+  // UTF-8 for what the C library writes to the console (help, messages).
+  SetConsoleOutputCP(CP_UTF8);
+  if (argc > 1) {
+    const char* option = argv[1];
+    if (argc == 2 && (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0)) {
+      PrintHelp(info);
+      return OutputWritten(info.name);
+    }
+    if (argc == 2 && std::strcmp(option, "--version") == 0) {
+      std::printf("%s 1.1\n", info.name);
+      return OutputWritten(info.name);
+    }
+    if (argc == 2 && std::strcmp(option, "--drives") == 0) return PrintDrives(info.name);
+    std::fprintf(stderr, "usage: %s (takes no arguments; see %s --help)\n", info.name, info.name);
+    return 2;
+  }
+  std::string cwd, message;
+  if (!SetUpDrives(cwd, message)) {
+    std::fprintf(stderr, "%s: %s\n", info.name, message.c_str());
+    return 1;
+  }
+  console_break::Install();
+  InitConsole(ChooseTerminal(info.name));
+  body();
+  Halt(0);
+}

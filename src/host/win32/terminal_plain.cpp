@@ -1,0 +1,120 @@
+// The terminal for scripts, pipes and logs on Windows: keys are the bytes
+// of standard input in UTF-8 (or console key events when standard input is
+// the console), nothing is drawn while the program runs, and the last
+// screen is written out as plain lines in UTF-8 when it ends, as on Linux.
+#include "host/win32/windows_api.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/console.h"
+#include "host/win32/terminals.h"
+
+namespace {
+
+class PlainTerminal final : public Terminal {
+ public:
+  void Open(const char* program_name);
+  void Show(const ScreenModel&) override {}
+  int NextKey() override;
+  // Only Ctrl-C through the console: standard input holds the keys of
+  // later questions.
+  bool BreakTyped() override { return console_break::Take(); }
+  uint32_t Milliseconds() override { return static_cast<uint32_t>(GetTickCount64()); }
+  void Sleep(unsigned milliseconds) override;
+  void Sound(unsigned) override {}
+  uint8_t VideoMode() override { return 7; }
+  bool MouseOffered() override { return false; }
+  [[noreturn]] void End(const ScreenModel& screen, int exit_code, const char* message) override;
+
+ private:
+  // The next byte of input; -1 at its end, -3 when a break came first.
+  int NextByte();
+  int NextConsoleKey();
+
+  std::string program_name_;
+  HANDLE in_ = nullptr;
+  bool console_input_ = false;
+  bool pipe_ = false;
+  Utf8KeyDecoder decoder_;
+};
+
+void PlainTerminal::Open(const char* program_name) {
+  program_name_ = program_name;
+  in_ = GetStdHandle(STD_INPUT_HANDLE);
+  console_input_ = IsConsole(in_);
+  pipe_ = GetFileType(in_) == FILE_TYPE_PIPE;
+}
+
+// A read from a pipe cannot be broken off: look whether bytes are there and
+// wait for the break meanwhile.
+int PlainTerminal::NextByte() {
+  for (;;) {
+    if (console_break::Pending()) return -3;
+    DWORD available = 0;
+    if (pipe_ && PeekNamedPipe(in_, nullptr, 0, nullptr, &available, nullptr) && available == 0) {
+      WaitForSingleObject(console_break::Event(), 10);
+      continue;
+    }
+    unsigned char byte;
+    DWORD n = 0;
+    if (!ReadFile(in_, &byte, 1, &n, nullptr) || n == 0) return -1;
+    return byte;
+  }
+}
+
+int PlainTerminal::NextConsoleKey() {
+  for (;;) {
+    if (console_break::Pending()) return -3;
+    HANDLE waits[2] = {in_, console_break::Event()};
+    if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) continue;
+    INPUT_RECORD record;
+    DWORD read = 0;
+    if (!ReadConsoleInputW(in_, &record, 1, &read)) return -1;
+    if (read == 1 && record.EventType == KEY_EVENT) {
+      int key = PcKeyFromEvent(record.Event.KeyEvent);
+      if (key != kNoKey) return key;
+    }
+  }
+}
+
+int PlainTerminal::NextKey() {
+  for (;;) {
+    if (console_break::Take()) return kBreakKey;
+    if (console_input_) {
+      int key = NextConsoleKey();
+      if (key != -3) return key;
+      continue;
+    }
+    int byte = NextByte();
+    if (byte == -3) continue;
+    if (byte == -1) {
+      std::string message = program_name_ + ": end of input";
+      End(TheScreen(), 1, message.c_str());
+    }
+    int key = decoder_.Take(static_cast<unsigned char>(byte));
+    if (key != kNoKey) return key;
+  }
+}
+
+void PlainTerminal::Sleep(unsigned milliseconds) {
+  WaitForSingleObject(console_break::Event(), milliseconds);
+}
+
+void PlainTerminal::End(const ScreenModel& screen, int exit_code, const char* message) {
+  std::string lines;
+  for (int row = 1; row <= LastRowToKeep(screen); ++row) lines += RowAsUtf8(screen, row) + "\r\n";
+  std::fflush(stdout);
+  WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), lines);
+  if (message != nullptr) WriteAll(GetStdHandle(STD_ERROR_HANDLE), Utf8Of(message) + "\r\n");
+  std::exit(exit_code);
+}
+
+}  // namespace
+
+Terminal* OpenPlainTerminal(const char* program_name) {
+  static PlainTerminal terminal;
+  terminal.Open(program_name);
+  return &terminal;
+}

@@ -1,0 +1,78 @@
+// The Windows host's terminals and what they share with the program entry:
+// a terminal on the Win32 console for interactive sessions, a plain one for
+// output redirected to a file or a pipe, the console control handler that
+// turns Ctrl-C and Ctrl-Break into a flag, and the helpers both terminals
+// use for keys and for the last screen as lines of text.
+#ifndef TOLVANE_HOST_WIN32_TERMINALS_H_
+#define TOLVANE_HOST_WIN32_TERMINALS_H_
+
+#include "host/win32/windows_api.h"
+
+#include <string>
+
+#include "platform/screen_model.h"
+#include "platform/terminal.h"
+
+// The console terminal when standard input and output are both the
+// console; null when they are not.
+Terminal* OpenConsoleTerminal();
+// A terminal for output that is not the console: nothing is drawn while the
+// program runs and the last screen is written out as plain lines.
+Terminal* OpenPlainTerminal(const char* program_name);
+
+// Ctrl-C and Ctrl-Break, which the console hands to a control handler on a
+// thread of its own: the handler only raises a flag and sets an event that
+// waits wake up on.
+namespace console_break {
+void Install();
+bool Pending();
+bool Take();  // true when a break came since the last Take
+HANDLE Event();
+}  // namespace console_break
+
+// Not a key: what key decoding gives for input the program ignores.
+constexpr int kNoKey = -2;
+// The PC key for a typed character: its code page 437 byte, 13 for a line
+// end, 8 for Backspace, kBreakKey for Ctrl-C, a control key's own code;
+// kRefusedKey for a character code page 437 cannot hold as text, kNoKey for
+// NUL and the C1 controls.
+int PcKeyFromCharacter(char32_t ch);
+// The PC key for a console key event (a key going down): the character it
+// types, or for a key that types none (function and cursor keys)
+// kExtendedKey and its PC scan code; kNoKey for Shift, Ctrl, Alt and the
+// like.
+int PcKeyFromEvent(const KEY_EVENT_RECORD& key);
+
+// Keys from typed bytes in UTF-8; a line feed right after a return is the
+// same line end, and a byte that cannot go on with the bytes before it
+// drops them and is taken afresh.
+class Utf8KeyDecoder {
+ public:
+  // The key the byte completes; kNoKey while a character is incomplete.
+  int Take(unsigned char byte);
+
+ private:
+  char32_t partial_ = 0;
+  int missing_ = 0;
+  bool after_return_ = false;
+};
+
+// The rows that stay readable after the program ends: 1 to the lowest row
+// that shows something, and at least to the row of the text position.
+int LastRowToKeep(const ScreenModel& screen);
+// A blank, or text in its own background colour: only the background shows.
+bool ShowsNothing(Cell cell);
+// Number of cells of the row up to its last one that shows something.
+int TrimmedLength(const ScreenModel& screen, int row);
+// The character a cell shows (a blank where it shows nothing).
+wchar_t CellCharacter(Cell cell);
+// The row's text in UTF-8 up to its last cell that shows something.
+std::string RowAsUtf8(const ScreenModel& screen, int row);
+// Code page 437 text in UTF-8.
+std::string Utf8Of(const char* cp437_text);
+// Writes all the bytes to the handle (a file or a pipe).
+void WriteAll(HANDLE out, const std::string& bytes);
+// True when the handle is a console (input or screen buffer).
+bool IsConsole(HANDLE handle);
+
+#endif  // TOLVANE_HOST_WIN32_TERMINALS_H_
