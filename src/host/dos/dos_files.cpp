@@ -1,0 +1,511 @@
+// The DOS file services on DOS itself: each one an interrupt 21h call or a
+// few. DOS finds names (drive letters, 8.3 names, case), so this file only
+// adds what the services promise beyond DOS: only plain files open, no
+// wildcards where one entry is meant, temporary files under names no other
+// run uses, and a replacement that never loses the old file.
+#include "platform/dos.h"
+#include "platform/dos_names.h"
+#include "host/dos/dos_host.h"
+
+namespace dos {
+namespace {
+
+using pc::Registers;
+using pc::Word;
+
+int last_error = kOk;
+char host_error_text[64];
+uint8_t transfer_area[128];  // find first's disk transfer area
+uint32_t run_mark = 0;       // five base-36 digits in this run's temporary names
+Path start_directory;
+
+constexpr Handle kLockHandle = 0x7FFF;  // DOS runs one program: the lock is ours
+constexpr char kBase36[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+int Report(int code) {
+  if (code != kOk) last_error = code;
+  return code;
+}
+
+// What DOS says of the codes the services have no name for.
+const char* DosErrorWords(int code) {
+  switch (code) {
+    case 1: return "invalid function";
+    case 12: return "invalid access code";
+    case 20: return "unknown unit";
+    case 21: return "the drive is not ready";
+    case 23: return "data error";
+    case 25: return "seek error";
+    case 26: return "unknown media type";
+    case 27: return "sector not found";
+    case 34: return "invalid disk change";
+    case 65: return "network access denied";
+    case 82: return "the directory is full";
+    default: return "error";
+  }
+}
+
+void AppendNumber(ShortString<63>& text, unsigned value) {
+  char digits[8];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (n > 0) text.Append(digits[--n]);
+}
+
+// The services' code for a DOS error code; kHostError keeps DOS's words.
+int Translate(int code) {
+  switch (code) {
+    case kOk: case kFileNotFound: case kPathNotFound: case kTooManyOpenFiles:
+    case kAccessDenied: case kInvalidHandle: case kInsufficientMemory: case kInvalidDrive:
+    case kNotSameDevice: case kNoMoreFiles: case kWriteProtected: case kWriteFault:
+    case kReadFault: case kGeneralFailure: case kSharingViolation: case kLockViolation:
+    case kDiskFull: case kFileExists:
+      return code;
+    default: break;
+  }
+  ShortString<63> text(DosErrorWords(code));
+  text.Append(" (DOS error ");
+  AppendNumber(text, static_cast<unsigned>(code));
+  text.Append(")");
+  for (int i = 0; i <= text.length; ++i) host_error_text[i] = text.text[i];
+  return kHostError;
+}
+
+int Fail(int dos_code) { return Report(Translate(dos_code)); }
+
+// Interrupt 21h with a name in DS:DX.
+int DosWithName(uint16_t ax, const char* name, Registers& r) {
+  r.ax = ax;
+  r.dx = pc::Offset(name);
+  return doshost::Dos(r);
+}
+
+bool IsRoot(const char* name) {
+  return IsDriveLetter(UpperCaseLetter(static_cast<uint8_t>(name[0]))) && name[1] == ':' &&
+         IsSeparator(name[2]) && name[3] == 0;
+}
+
+// A handle that DOS opened on a device (CON, NUL, a printer) is closed
+// again: only plain files are door files.
+int KeepPlainFile(uint16_t opened, Handle& handle) {
+  Registers r;
+  r.ax = 0x4400;
+  r.bx = opened;
+  int code = doshost::Dos(r);
+  if (code == kOk && (r.dx & 0x80) != 0) code = kNotAFile;
+  if (code != kOk) {
+    Registers close;
+    close.ax = 0x3E00;
+    close.bx = opened;
+    doshost::Dos(close);
+    return code;
+  }
+  handle = static_cast<Handle>(opened);
+  return kOk;
+}
+
+// Opens or creates through function ax (3Dh, 3Ch, 5Bh) with CX = 0.
+int OpenThrough(uint16_t ax, const char* name, Handle& handle) {
+  Registers r;
+  int code = DosWithName(ax, name, r);
+  return code != kOk ? Translate(code) : KeepPlainFile(r.ax, handle);
+}
+
+// DOS's own full form of a name ("C:\DOOR\X"), as function 60h gives it.
+int TrueName(const char* name, Path& full) {
+  char buffer[128];
+  Registers r;
+  r.ax = 0x6000;
+  r.si = pc::Offset(name);
+  r.di = pc::Offset(buffer);
+  int code = doshost::Dos(r);
+  if (code != kOk) return Translate(code);
+  full = buffer;
+  return kOk;
+}
+
+// ---- Temporary files: "~TL", five digits of the run's mark, ".$" and two
+// digits of a count. ----
+
+void AppendBase36(Path& path, uint32_t value, int digits) {
+  char text[6];
+  for (int i = digits - 1; i >= 0; --i, value /= 36) text[i] = kBase36[value % 36];
+  path.Append(text, digits);
+}
+
+bool IsBase36(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+
+// A temporary file of an earlier run: DOS runs one program at a time, so
+// whatever is not this run's is left over from one that was stopped.
+bool IsLeftover(const char* name) {
+  if (name[0] != '~' || name[1] != 'T' || name[2] != 'L' || name[8] != '.' || name[9] != '$' ||
+      name[12] != 0)
+    return false;
+  uint32_t mark = 0;
+  for (int i = 3; i < 8; ++i) {
+    if (!IsBase36(name[i])) return false;
+    mark = mark * 36 + static_cast<uint32_t>(name[i] <= '9' ? name[i] - '0' : name[i] - 'A' + 10);
+  }
+  return IsBase36(name[10]) && IsBase36(name[11]) && mark != run_mark;
+}
+
+void WithSeparator(Path& dir) {
+  if (dir.length > 0 && dir.text[dir.length - 1] != '\\') dir.Append('\\');
+}
+
+// Erases the leftovers in dir (ending in a backslash), one search at a time;
+// one that cannot be erased ends the clearing.
+void ClearLeftovers(const Path& dir) {
+  Path pattern = dir;
+  pattern.Append("~TL?????.$??");
+  for (;;) {
+    Registers r;
+    r.cx = kReadOnly | kArchive;
+    int code = DosWithName(0x4E00, pattern.CStr(), r);
+    const char* found = reinterpret_cast<const char*>(transfer_area + 0x1E);
+    while (code == kOk && !IsLeftover(found)) {
+      r.ax = 0x4F00;
+      code = doshost::Dos(r);
+    }
+    if (code != kOk) return;
+    Path leftover = dir;
+    leftover.Append(found);
+    if (DosWithName(0x4100, leftover.CStr(), r) != kOk) return;
+  }
+}
+
+// The directory a name stands for, in full and ending in a backslash.
+int FullDirectory(const char* name, Path& full) {
+  int code = TrueName(name[0] == 0 ? "." : name, full);
+  if (code != kOk) return code;
+  uint8_t attributes = 0;
+  if (!IsRoot(full.CStr())) {
+    code = GetAttributes(full.CStr(), attributes);
+    if (code != kOk) return MeansAbsent(code) ? kPathNotFound : code;
+    if ((attributes & kDirectory) == 0) return kPathNotFound;
+  }
+  WithSeparator(full);
+  return kOk;
+}
+
+// A name beside target for the old file while the new one takes its
+// place: "~TL", the run's mark, ".B" and two digits; one not in use.
+int BackupName(const char* target, Path& backup) {
+  Path dir(target);
+  int cut = dir.length;
+  while (cut > 0 && dir.text[cut - 1] != '\\' && dir.text[cut - 1] != ':') --cut;
+  dir.Assign(target, cut);
+  for (uint32_t count = 0; count < 36 * 36; ++count) {
+    backup = dir;
+    backup.Append("~TL");
+    AppendBase36(backup, run_mark, 5);
+    backup.Append(".B");
+    AppendBase36(backup, count, 2);
+    Registers r;
+    int code = DosWithName(0x4300, backup.CStr(), r);
+    if (MeansAbsent(code)) return kOk;
+    if (code != kOk) return Translate(code);
+  }
+  return kFileExists;
+}
+
+int Rename(const char* from, const char* to) {
+  Registers r;
+  r.di = pc::Offset(to);
+  return Translate(DosWithName(0x5600, from, r));
+}
+
+}  // namespace
+
+int FindFirst(const char* name, uint8_t attribute_mask) {
+  if (name[0] == 0) return Report(kFileNotFound);
+  Registers r;
+  r.cx = attribute_mask;
+  return Fail(DosWithName(0x4E00, name, r));
+}
+
+int Open(const char* name, Access access, Handle& handle) {
+  if (name[0] == 0 || HasWildcards(name)) return Report(kFileNotFound);
+  return Report(OpenThrough(Word(0x3D, static_cast<uint8_t>(access)), name, handle));
+}
+
+int Create(const char* name, Handle& handle) {
+  if (name[0] == 0) return Report(kFileNotFound);
+  if (HasWildcards(name)) return Report(kPathNotFound);
+  return Report(OpenThrough(0x3C00, name, handle));
+}
+
+int CreateNew(const char* name, Handle& handle) {
+  if (name[0] == 0) return Report(kFileNotFound);
+  if (HasWildcards(name)) return Report(kPathNotFound);
+  return Report(OpenThrough(0x5B00, name, handle));
+}
+
+int CreateTemporary(const char* directory, Path& name, Handle& handle) {
+  Path dir;
+  int code = FullDirectory(directory, dir);
+  if (code != kOk) return Report(code);
+  ClearLeftovers(dir);
+  for (uint32_t count = 0; count < 36 * 36; ++count) {
+    Path temporary = dir;
+    temporary.Append("~TL");
+    AppendBase36(temporary, run_mark, 5);
+    temporary.Append(".$");
+    AppendBase36(temporary, count, 2);
+    code = OpenThrough(0x5B00, temporary.CStr(), handle);
+    if (code == kFileExists || code == kAccessDenied) continue;  // taken, perhaps read-only
+    if (code == kOk) name = temporary;
+    return Report(code);
+  }
+  return Report(kFileExists);
+}
+
+int Read(Handle handle, void* buffer, uint16_t count, uint16_t& moved) {
+  moved = 0;
+  Registers r;
+  r.ax = 0x3F00;
+  r.bx = static_cast<uint16_t>(handle);
+  r.cx = count;
+  r.dx = pc::Offset(buffer);
+  int code = doshost::Dos(r);
+  if (code != kOk) return Fail(code);
+  moved = r.ax;
+  return kOk;
+}
+
+int Write(Handle handle, const void* buffer, uint16_t count, uint16_t& moved) {
+  moved = 0;
+  Registers r;
+  r.ax = 0x4000;
+  r.bx = static_cast<uint16_t>(handle);
+  r.cx = count;
+  r.dx = pc::Offset(buffer);
+  int code = doshost::Dos(r);
+  if (code != kOk) return Fail(code);
+  moved = r.ax;
+  if (moved < count) Report(kDiskFull);  // DOS tells a full disk by the count alone
+  return kOk;
+}
+
+namespace {
+
+int SeekTo(Handle handle, uint8_t origin, uint32_t offset, uint32_t& position) {
+  Registers r;
+  r.ax = Word(0x42, origin);
+  r.bx = static_cast<uint16_t>(handle);
+  r.cx = static_cast<uint16_t>(offset >> 16);
+  r.dx = static_cast<uint16_t>(offset & 0xFFFF);
+  int code = doshost::Dos(r);
+  if (code != kOk) return Translate(code);
+  position = static_cast<uint32_t>(r.dx) << 16 | r.ax;
+  return kOk;
+}
+
+}  // namespace
+
+int Seek(Handle handle, uint32_t position) {
+  uint32_t now = 0;
+  return Report(SeekTo(handle, 0, position, now));
+}
+
+int FileSize(Handle handle, uint32_t& size) {
+  uint32_t here = 0, back = 0;
+  int code = SeekTo(handle, 1, 0, here);
+  if (code == kOk) code = SeekTo(handle, 2, 0, size);
+  if (code == kOk) code = SeekTo(handle, 0, here, back);
+  return Report(code);
+}
+
+int Commit(Handle handle) {
+  Registers r;
+  r.ax = 0x6800;
+  r.bx = static_cast<uint16_t>(handle);
+  int code = doshost::Dos(r);
+  if (code == 1) {  // before DOS 3.3: closing a duplicate writes the file out
+    r.ax = 0x4500;
+    r.bx = static_cast<uint16_t>(handle);
+    code = doshost::Dos(r);
+    if (code == kOk) {
+      r.bx = r.ax;
+      r.ax = 0x3E00;
+      code = doshost::Dos(r);
+    }
+  }
+  return Fail(code);
+}
+
+int Close(Handle handle) {
+  Registers r;
+  r.ax = 0x3E00;
+  r.bx = static_cast<uint16_t>(handle);
+  return Fail(doshost::Dos(r));
+}
+
+int LastError() { return last_error; }
+
+int Erase(const char* name) {
+  if (name[0] == 0 || HasWildcards(name)) return Report(kFileNotFound);
+  Registers r;
+  int code = DosWithName(0x4100, name, r);
+  uint8_t attributes = 0;
+  if (code == kFileNotFound && GetAttributes(name, attributes) == kOk) code = kAccessDenied;
+  return Fail(code);
+}
+
+int MakeDirectory(const char* name) {
+  if (name[0] == 0) return Report(kFileNotFound);
+  if (HasWildcards(name)) return Report(kPathNotFound);
+  Registers r;
+  return Fail(DosWithName(0x3900, name, r));
+}
+
+int GetAttributes(const char* name, uint8_t& attributes) {
+  if (name[0] == 0 || HasWildcards(name)) return Report(kFileNotFound);
+  if (IsRoot(name)) {
+    Path current;
+    int code = GetCurrentDirectory(current);
+    uint8_t drive = UpperCaseLetter(static_cast<uint8_t>(name[0]));
+    Registers r;
+    r.dx = static_cast<uint16_t>(drive - 'A' + 1);
+    r.ax = 0x3600;  // free disk space: AX = FFFFh for a drive that is not there
+    pc::Interrupt<0x21>(r);
+    if (code == kOk && r.ax == 0xFFFF) code = kInvalidDrive;
+    if (code == kOk) attributes = kDirectory;
+    return Report(code);
+  }
+  Registers r;
+  int code = DosWithName(0x4300, name, r);
+  if (code == kOk) attributes = pc::Low(r.cx);
+  return Fail(code);
+}
+
+int ChangeDirectory(const char* name) {
+  if (name[0] == 0 || HasWildcards(name)) return Report(kPathNotFound);
+  uint8_t drive = UpperCaseLetter(static_cast<uint8_t>(name[0]));
+  bool has_drive = IsDriveLetter(static_cast<char>(drive)) && name[1] == ':';
+  Registers r;
+  if (!has_drive || name[2] != 0) {
+    int code = DosWithName(0x3B00, name, r);
+    if (code != kOk) return Fail(code == kFileNotFound ? kPathNotFound : code);
+  }
+  if (!has_drive) return kOk;
+  r.ax = 0x0E00;
+  r.dx = static_cast<uint16_t>(drive - 'A');
+  doshost::Dos(r);
+  r.ax = 0x1900;
+  doshost::Dos(r);
+  return pc::Low(r.ax) == drive - 'A' ? kOk : Report(kInvalidDrive);
+}
+
+int GetCurrentDirectory(Path& path) {
+  Registers r;
+  r.ax = 0x1900;
+  doshost::Dos(r);
+  char dir[68];
+  r.ax = 0x4700;
+  r.dx = 0;
+  r.si = pc::Offset(dir);
+  int code = doshost::Dos(r);
+  if (code != kOk) return Fail(code);
+  path.Clear();
+  path.Append(static_cast<char>('A' + pc::Low(r.ax)));
+  path.Append(":\\");
+  path.Append(dir);
+  return kOk;
+}
+
+// DOS renames only onto a free name. The old file first moves aside under
+// a name of its own, then the new one takes its name, and only then is the
+// old one erased: a failure on the way puts the old file back, and nothing
+// is erased before both renames are done. Both renames change one
+// directory, which DOS writes out at once when both entries share a sector.
+int ReplaceFile(const char* source, const char* target) {
+  if (HasWildcards(source) || HasWildcards(target)) return Report(kFileNotFound);
+  uint8_t attributes = 0;
+  int code = GetAttributes(source, attributes);
+  if (code != kOk) return code;
+  if ((attributes & kDirectory) != 0) return Report(kAccessDenied);
+  code = GetAttributes(target, attributes);
+  if (MeansAbsent(code)) return Report(Rename(source, target));
+  if (code != kOk) return code;
+  if ((attributes & (kDirectory | kReadOnly)) != 0) return Report(kAccessDenied);
+  Path backup;
+  code = BackupName(target, backup);
+  if (code == kOk) code = Rename(target, backup.CStr());
+  if (code != kOk) return Report(code);
+  code = Rename(source, target);
+  if (code != kOk) {
+    Rename(backup.CStr(), target);
+    return Report(code);
+  }
+  Registers r;
+  DosWithName(0x4100, backup.CStr(), r);  // what cannot be erased now goes with a later run
+  return kOk;
+}
+
+int CommitDirectory(const char*) {
+  Registers r;
+  r.ax = 0x0D00;  // writes every buffer DOS holds out to its disk
+  doshost::Dos(r);
+  return kOk;
+}
+
+int SameFile(const char* a, const char* b, bool& same) {
+  uint8_t attributes = 0;
+  int code = GetAttributes(a, attributes);
+  if (code == kOk) code = GetAttributes(b, attributes);
+  if (code != kOk) return code;
+  Path full_a, full_b;
+  code = TrueName(a, full_a);
+  if (code == kOk) code = TrueName(b, full_b);
+  if (code != kOk) return Report(code);
+  same = full_a == full_b;
+  return kOk;
+}
+
+int NameIsUnique(const char*) { return kOk; }  // DOS spells every name one way
+
+int LockDirectory(const char*, Handle& lock) {
+  lock = kLockHandle;
+  return kOk;
+}
+
+int Unlock(Handle lock) { return lock == kLockHandle ? kOk : Report(kInvalidHandle); }
+
+void CurrentHostFolder(Path& folder) {
+  if (GetCurrentDirectory(folder) != kOk) folder.Clear();
+}
+
+const char* HostErrorText(int) { return host_error_text; }
+
+}  // namespace dos
+
+namespace doshost {
+
+int Dos(pc::Registers& r) {
+  pc::Interrupt<0x21>(r);
+  if (!r.carry) return dos::kOk;
+  if (r.ax == 83) return (dos_critical_error & 0xFF) + dos::kWriteProtected;
+  return r.ax;
+}
+
+void InitFiles() {
+  pc::SetVector(0x23, dos_break_handler);
+  pc::SetVector(0x24, dos_critical_handler);
+  pc::Registers r;
+  r.ax = 0x1A00;
+  r.dx = pc::Offset(dos::transfer_area);
+  Dos(r);
+  // The BIOS tick count at start: no two runs one after the other share it.
+  dos::run_mark = pc::PeekLong(0x40, 0x6C) % (36UL * 36 * 36 * 36 * 36);
+  if (dos::GetCurrentDirectory(dos::start_directory) != dos::kOk) dos::start_directory.Clear();
+}
+
+void RestoreStartDirectory() {
+  if (!dos::start_directory.Empty()) dos::ChangeDirectory(dos::start_directory.CStr());
+}
+
+}  // namespace doshost

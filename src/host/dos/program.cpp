@@ -1,0 +1,157 @@
+// Program entry under DOS: dos_main (called by the start-up code) makes the
+// arguments of the command tail in the program segment prefix and calls
+// main; RunProgram checks them and the DOS version, installs the handlers
+// and the console, and runs the program's body.
+#include "platform/console.h"
+#include "platform/program.h"
+#include "platform/short_string.h"
+#include "host/dos/dos_host.h"
+
+int main(int argc, char** argv);
+
+namespace {
+
+// The program's name as DOS started it ("TL-UTILS"), from the path that
+// follows the environment; the name it was built with in capitals where
+// DOS gives none.
+ShortString<8> program_name;
+
+void FindProgramName(const char* built_name) {
+  program_name = built_name;
+  program_name.UpperCase();
+  uint16_t environment = pc::PeekWord(pc::OwnSegment(), 0x2C);
+  if (environment == 0) return;
+  uint16_t at = 0;
+  while (at < 0x7FFF && (pc::PeekByte(environment, at) != 0 || pc::PeekByte(environment, at + 1) != 0))
+    ++at;
+  at = static_cast<uint16_t>(at + 2);
+  if (pc::PeekWord(environment, at) == 0) return;  // no path follows
+  at = static_cast<uint16_t>(at + 2);
+  uint16_t start = at;
+  for (; pc::PeekByte(environment, at) != 0 && at < start + 128; ++at) {
+    uint8_t c = pc::PeekByte(environment, at);
+    if (c == '\\' || c == ':' || c == '/') start = static_cast<uint16_t>(at + 1);
+  }
+  ShortString<8> name;
+  for (uint16_t i = start; i < at; ++i) {
+    char c = static_cast<char>(pc::PeekByte(environment, i));
+    if (c == '.') break;
+    name.Append(c);
+  }
+  if (!name.Empty()) program_name = name;
+}
+
+// Writes text on standard output, each line end as DOS spells it.
+void Print(const char* text) {
+  while (*text != 0) {
+    int length = 0;
+    while (text[length] != 0 && text[length] != '\n') ++length;
+    pc::Registers r;
+    r.ax = 0x4000;
+    r.bx = 1;
+    r.cx = static_cast<uint16_t>(length);
+    r.dx = pc::Offset(text);
+    doshost::Dos(r);
+    text += length;
+    if (*text == '\n') {
+      r.ax = 0x4000;
+      r.bx = 1;
+      r.cx = 2;
+      r.dx = pc::Offset("\r\n");
+      doshost::Dos(r);
+      ++text;
+    }
+  }
+}
+
+// A text and a blank line after it, whether or not it ends its last line.
+void PrintParagraph(const char* text) {
+  Print(text);
+  int length = 0;
+  while (text[length] != 0) ++length;
+  Print(length > 0 && text[length - 1] == '\n' ? "\n" : "\n\n");
+}
+
+void PrintHelp(const ProgramInfo& info) {
+  Print("Usage: ");
+  Print(program_name.CStr());
+  Print("\n");
+  PrintParagraph(info.summary);
+  PrintParagraph(info.details);
+  PrintParagraph(info.exit_codes);
+  Print(
+      "It takes no arguments; start it in the door's directory. It shows its\n"
+      "screens in 80x25 text mode, colour or monochrome. Keys can come from a\n"
+      "file (");
+  Print(program_name.CStr());
+  Print(" < KEYS.TXT, a return or a line feed ending each answer);\n"
+        "with its output sent to a file it writes its last screen there.\n");
+}
+
+bool SameText(const char* a, const char* b) {
+  while (*a != 0 && UpperCaseLetter(static_cast<uint8_t>(*a)) == UpperCaseLetter(static_cast<uint8_t>(*b))) {
+    ++a;
+    ++b;
+  }
+  return *a == *b || UpperCaseLetter(static_cast<uint8_t>(*a)) == UpperCaseLetter(static_cast<uint8_t>(*b));
+}
+
+bool AtLeastDos31() {
+  pc::Registers r;
+  r.ax = 0x3000;
+  pc::Interrupt<0x21>(r);
+  uint8_t major = pc::Low(r.ax), minor = pc::High(r.ax);
+  return major > 3 || (major == 3 && minor >= 10);
+}
+
+}  // namespace
+
+extern "C" int dos_main() {
+  // The command tail: its length at 80h, the text from 81h.
+  static char tail[128];
+  static char* argv[32];
+  int length = dos_psp[0x80] < 127 ? dos_psp[0x80] : 127;
+  for (int i = 0; i < length; ++i) tail[i] = static_cast<char>(dos_psp[0x81 + i]);
+  tail[length] = 0;
+  int argc = 0;
+  argv[argc++] = program_name.text;
+  for (int i = 0; i < length && argc < 31;) {
+    while (i < length && (tail[i] == ' ' || tail[i] == '\t' || tail[i] == '\r')) tail[i++] = 0;
+    if (i == length) break;
+    argv[argc++] = tail + i;
+    while (i < length && tail[i] != ' ' && tail[i] != '\t' && tail[i] != '\r') ++i;
+  }
+  argv[argc] = nullptr;
+  return main(argc, argv);
+}
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
+  FindProgramName(info.name);
+  if (argc > 1) {
+    const char* arg = argv[1];
+    if (argc == 2 && (SameText(arg, "--help") || SameText(arg, "-h") || SameText(arg, "/?"))) {
+      PrintHelp(info);
+      return 0;
+    }
+    if (argc == 2 && SameText(arg, "--version")) {
+      Print(program_name.CStr());
+      Print(" 1.1\n");
+      return 0;
+    }
+    Print("Usage: ");
+    Print(program_name.CStr());
+    Print(" (takes no arguments; see ");
+    Print(program_name.CStr());
+    Print(" /?)\n");
+    return 2;
+  }
+  if (!AtLeastDos31()) {
+    Print(program_name.CStr());
+    Print(": this program needs DOS 3.1 or later.\n");
+    return 1;
+  }
+  doshost::InitFiles();
+  InitConsole(doshost::OpenDosTerminal(program_name.CStr()));
+  body();
+  Halt(0);
+}

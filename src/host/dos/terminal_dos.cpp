@@ -1,0 +1,344 @@
+// The PC console under DOS: the screen model copied into video memory
+// (B800h, or B000h in mode 7) with the cursor set through the video BIOS;
+// keys from the keyboard BIOS, or the bytes of standard input when it is a
+// file or a device other than the console; time from the BIOS tick count,
+// pauses through interrupt 15h, tones on the PC speaker through the timer's
+// channel 2, and the mouse driver found as the toolkit asks for it.
+#include "platform/console.h"
+#include "platform/terminal.h"
+#include "host/dos/dos_host.h"
+
+namespace {
+
+using pc::Registers;
+using pc::Word;
+
+static_assert(sizeof(Cell) == 2, "a cell is a character and its attribute, as in video memory");
+
+constexpr uint16_t kBiosData = 0x40;
+constexpr uint32_t kTicksPerDay = 0x1800B0;
+
+// Whether a handle is a device, and which: bit 7 device, bit 0 console
+// input, bit 1 console output.
+uint16_t DeviceInfo(uint16_t handle) {
+  Registers r;
+  r.ax = 0x4400;
+  r.bx = handle;
+  return doshost::Dos(r) == 0 ? r.dx : 0;
+}
+
+void WriteHandle(uint16_t handle, const char* bytes, uint16_t count) {
+  Registers r;
+  r.ax = 0x4000;
+  r.bx = handle;
+  r.cx = count;
+  r.dx = pc::Offset(bytes);
+  doshost::Dos(r);
+}
+
+class DosTerminal final : public Terminal {
+ public:
+  void Open(const char* program_name);
+  void Show(const ScreenModel& screen) override;
+  int NextKey() override;
+  bool BreakTyped() override;
+  uint32_t Milliseconds() override;
+  void Sleep(unsigned milliseconds) override;
+  void Sound(unsigned hertz) override;
+  uint8_t VideoMode() override { return mode_; }
+  bool MouseOffered() override;
+  [[noreturn]] void End(const ScreenModel& screen, int exit_code, const char* message) override;
+
+ private:
+  int KeyFromKeyboard();
+  int KeyFromInput();
+  bool KeyWaiting(uint16_t& key);
+  void SetCursor(const ScreenModel& screen);
+  void WriteScreenAsLines(const ScreenModel& screen, int rows);
+
+  const char* name_ = "";
+  uint8_t mode_ = 3;
+  uint8_t page_ = 0;
+  uint16_t video_segment_ = 0xB800;
+  uint16_t page_offset_ = 0;
+  uint16_t start_cursor_ = 0x0607;  // shape found at start: start line high, end line low
+  uint16_t cursor_shape_ = 0xFFFF;  // shape last set
+  bool keyboard_ = true;            // keys from the keyboard BIOS
+  bool enhanced_ = false;           // the BIOS knows F11, F12 and the grey keys
+  bool output_is_console_ = true;
+  bool after_return_ = false;       // a line feed now ends the same line
+  int mouse_ = -1;                  // not yet asked
+  uint32_t last_ticks_ = 0, day_ticks_ = 0;
+  uint16_t queue_[16] = {};         // keys taken while looking for Ctrl-C
+  int queued_ = 0;
+};
+
+void DosTerminal::Open(const char* program_name) {
+  name_ = program_name;
+  Registers r;
+  r.ax = 0x0F00;
+  pc::Interrupt<0x10>(r);
+  mode_ = pc::Low(r.ax) & 0x7F;
+  // Only an 80-column text mode shows the screen model: any other becomes
+  // colour text mode 3.
+  if ((mode_ != 2 && mode_ != 3 && mode_ != 7) || pc::High(r.ax) != 80) {
+    r.ax = 0x0003;
+    pc::Interrupt<0x10>(r);
+    r.ax = 0x0F00;
+    pc::Interrupt<0x10>(r);
+    mode_ = pc::Low(r.ax) & 0x7F;
+  }
+  page_ = pc::High(r.bx);
+  video_segment_ = mode_ == 7 ? 0xB000 : 0xB800;
+  page_offset_ = pc::PeekWord(kBiosData, 0x4E);
+  r.ax = 0x0300;
+  r.bx = Word(page_, 0);
+  pc::Interrupt<0x10>(r);
+  start_cursor_ = r.cx;
+  uint16_t input = DeviceInfo(0);
+  keyboard_ = (input & 0x81) == 0x81;
+  enhanced_ = (pc::PeekByte(kBiosData, 0x96) & 0x10) != 0;
+  output_is_console_ = (DeviceInfo(1) & 0x82) == 0x82;
+  last_ticks_ = pc::PeekLong(kBiosData, 0x6C);
+}
+
+void DosTerminal::SetCursor(const ScreenModel& screen) {
+  Registers r;
+  r.ax = 0x0200;
+  r.bx = Word(page_, 0);
+  r.dx = Word(static_cast<uint8_t>(screen.row - 1), static_cast<uint8_t>(screen.column - 1));
+  pc::Interrupt<0x10>(r);
+  uint16_t shape = Word(screen.cursor_start, screen.cursor_end);
+  if (shape == cursor_shape_) return;
+  r.ax = 0x0100;
+  r.cx = shape;
+  pc::Interrupt<0x10>(r);
+  cursor_shape_ = shape;
+}
+
+void DosTerminal::Show(const ScreenModel& screen) {
+  pc::CopyOut(video_segment_, page_offset_, screen.cells, sizeof screen.cells);
+  SetCursor(screen);
+}
+
+// The PC key for a keyboard BIOS word: scan code high, character low.
+int PcKey(uint16_t word) {
+  uint8_t character = pc::Low(word), scan = pc::High(word);
+  if (word == 0 || character == 3) return kBreakKey;  // Ctrl-Break, Ctrl-C
+  if (character == 0 || (character == 0xE0 && scan != 0)) return kExtendedKey + scan;
+  return character;
+}
+
+bool DosTerminal::KeyWaiting(uint16_t& key) {
+  Registers r;
+  r.ax = enhanced_ ? 0x1100 : 0x0100;
+  pc::Interrupt<0x16>(r);
+  if (r.zero) return false;
+  r.ax = enhanced_ ? 0x1000 : 0x0000;
+  pc::Interrupt<0x16>(r);
+  key = r.ax;
+  return true;
+}
+
+int DosTerminal::KeyFromKeyboard() {
+  if (queued_ > 0) {
+    uint16_t key = queue_[0];
+    for (int i = 1; i < queued_; ++i) queue_[i - 1] = queue_[i];
+    --queued_;
+    return PcKey(key);
+  }
+  Registers r;
+  r.ax = enhanced_ ? 0x1000 : 0x0000;
+  pc::Interrupt<0x16>(r);
+  return PcKey(r.ax);
+}
+
+// Standard input as keys, as a script types them: 0 and a scan code is a
+// function or cursor key, a line feed after a return is the same line end
+// and one alone is a line end too, 3 is Ctrl-C. Its end ends the program.
+int DosTerminal::KeyFromInput() {
+  auto next_byte = [this]() -> int {
+    uint8_t byte = 0;
+    Registers r;
+    r.ax = 0x3F00;
+    r.bx = 0;
+    r.cx = 1;
+    r.dx = pc::Offset(&byte);
+    if (doshost::Dos(r) != 0 || r.ax == 0) {
+      ShortString<80> message(name_);
+      message.Append(": end of input");
+      FailAndHalt(message.CStr());
+    }
+    return byte;
+  };
+  for (;;) {
+    int byte = next_byte();
+    bool line_feed_ends_line = !after_return_;
+    after_return_ = byte == 13;
+    if (byte == 10 && !line_feed_ends_line) continue;
+    if (byte == 10) return 13;
+    if (byte == 3) return kBreakKey;
+    if (byte == 0) return kExtendedKey + next_byte();
+    return byte;
+  }
+}
+
+int DosTerminal::NextKey() {
+  if (dos_break_flag != 0) {
+    dos_break_flag = 0;
+    return kBreakKey;
+  }
+  return keyboard_ ? KeyFromKeyboard() : KeyFromInput();
+}
+
+bool DosTerminal::BreakTyped() {
+  if (dos_break_flag != 0) {
+    dos_break_flag = 0;
+    return true;
+  }
+  if (!keyboard_) return false;  // the rest of a file of keys is for later questions
+  uint16_t key = 0;
+  while (queued_ < 16 && KeyWaiting(key)) {
+    if (PcKey(key) == kBreakKey) {
+      queued_ = 0;
+      return true;
+    }
+    queue_[queued_++] = key;
+  }
+  return false;
+}
+
+uint32_t DosTerminal::Milliseconds() {
+  uint32_t ticks = pc::PeekLong(kBiosData, 0x6C);
+  if (ticks < last_ticks_) day_ticks_ += kTicksPerDay;  // midnight passed
+  last_ticks_ = ticks;
+  uint32_t total = day_ticks_ + ticks;
+  return total * 55 - total / 13;  // 54.925 ms a tick
+}
+
+// Waits through interrupt 15h in steps, each finer than a tick of the
+// clock; the tick count bounds the whole where the BIOS cannot wait.
+void DosTerminal::Sleep(unsigned milliseconds) {
+  uint32_t start = Milliseconds();
+  uint32_t waited = 0;
+  while (dos_break_flag == 0) {
+    uint32_t passed = Milliseconds() - start;
+    if (waited > passed) passed = waited;
+    if (passed >= milliseconds) return;
+    uint32_t step = milliseconds - passed < 50 ? milliseconds - passed : 50;
+    Registers r;
+    r.ax = 0x8600;  // wait CX:DX microseconds
+    r.dx = static_cast<uint16_t>(step * 1000);
+    pc::Interrupt<0x15>(r);
+    if (!r.carry) waited = passed + step;
+  }
+}
+
+void DosTerminal::Sound(unsigned hertz) {
+  uint8_t gate = pc::InByte(0x61);
+  if (hertz == 0) {
+    pc::OutByte(0x61, gate & 0xFC);
+    return;
+  }
+  uint32_t divisor = 1193182UL / hertz;
+  if (divisor > 0xFFFF) divisor = 0xFFFF;
+  if (divisor == 0) divisor = 1;
+  pc::OutByte(0x43, 0xB6);  // channel 2, both bytes, square wave
+  pc::OutByte(0x42, static_cast<uint8_t>(divisor & 0xFF));
+  pc::OutByte(0x42, static_cast<uint8_t>(divisor >> 8));
+  pc::OutByte(0x61, gate | 0x03);
+}
+
+// The vector of interrupt 33h first: only when it is set is the driver
+// reset, once, and its status taken.
+bool DosTerminal::MouseOffered() {
+  if (mouse_ < 0) {
+    mouse_ = 0;
+    if (pc::PeekWord(0, 0x33 * 4) != 0) {
+      Registers r;
+      r.ax = 0x0000;
+      pc::Interrupt<0x33>(r);
+      mouse_ = r.ax != 0 ? 1 : 0;
+    }
+  }
+  return mouse_ == 1;
+}
+
+bool RowShowsSomething(const ScreenModel& screen, int row) {
+  for (int col = 1; col <= kScreenColumns; ++col) {
+    Cell cell = screen.At(col, row);
+    bool blank = cell.glyph == ' ' || cell.glyph == 0 || cell.glyph == 0xFF;
+    if (!blank && cell.Foreground() != cell.Background()) return true;
+  }
+  return false;
+}
+
+// The rows that stay: down to the lowest that shows something, and to the
+// text position's row when something was written on it.
+int RowsToKeep(const ScreenModel& screen) {
+  int last = screen.column > 1 ? screen.row : screen.row - 1;
+  for (int row = kScreenRows; row > last; --row)
+    if (RowShowsSomething(screen, row)) return row;
+  return last;
+}
+
+void DosTerminal::WriteScreenAsLines(const ScreenModel& screen, int rows) {
+  for (int row = 1; row <= rows; ++row) {
+    char line[kScreenColumns + 2];
+    int length = 0;
+    for (int col = 1; col <= kScreenColumns; ++col) {
+      Cell cell = screen.At(col, row);
+      bool hidden = cell.Foreground() == cell.Background() || cell.glyph == 0;
+      line[col - 1] = hidden ? ' ' : static_cast<char>(cell.glyph);
+      if (line[col - 1] != ' ') length = col;
+    }
+    line[length] = '\r';
+    line[length + 1] = '\n';
+    WriteHandle(1, line, static_cast<uint16_t>(length + 2));
+  }
+}
+
+void DosTerminal::End(const ScreenModel& screen, int exit_code, const char* message) {
+  (void)message;  // FailAndHalt has put it on the screen
+  Sound(0);
+  Show(screen);
+  int rows = RowsToKeep(screen);
+  Registers r;
+  if (!screen.CursorVisible()) {
+    r.ax = 0x0100;
+    r.cx = start_cursor_;
+    pc::Interrupt<0x10>(r);
+  }
+  // The DOS prompt comes on the row below what stays, the screen moving up
+  // when that is the last row.
+  r.ax = 0x0200;
+  r.bx = Word(page_, 0);
+  r.dx = Word(static_cast<uint8_t>(rows > 0 ? rows - 1 : 0), 0);
+  pc::Interrupt<0x10>(r);
+  if (rows > 0) {
+    constexpr uint8_t kLineEnd[2] = {13, 10};
+    for (uint8_t c : kLineEnd) {
+      r.ax = Word(0x0E, c);
+      r.bx = Word(page_, 0x07);
+      pc::Interrupt<0x10>(r);
+    }
+  }
+  if (!output_is_console_) WriteScreenAsLines(screen, rows);
+  doshost::RestoreStartDirectory();
+  r.ax = Word(0x4C, static_cast<uint8_t>(exit_code));
+  pc::Interrupt<0x21>(r);
+  for (;;) {
+  }
+}
+
+}  // namespace
+
+namespace doshost {
+
+Terminal* OpenDosTerminal(const char* program_name) {
+  static DosTerminal terminal;
+  terminal.Open(program_name);
+  return &terminal;
+}
+
+}  // namespace doshost
