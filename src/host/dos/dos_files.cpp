@@ -404,6 +404,7 @@ int GetCurrentDirectory(Path& path) {
   Registers r;
   r.ax = 0x1900;
   doshost::Dos(r);
+  char drive = static_cast<char>('A' + pc::Low(r.ax));
   char dir[68];
   r.ax = 0x4700;
   r.dx = 0;
@@ -411,7 +412,7 @@ int GetCurrentDirectory(Path& path) {
   int code = doshost::Dos(r);
   if (code != kOk) return Fail(code);
   path.Clear();
-  path.Append(static_cast<char>('A' + pc::Low(r.ax)));
+  path.Append(drive);
   path.Append(":\\");
   path.Append(dir);
   return kOk;
