@@ -1,8 +1,8 @@
 // Host side of the DOS file services: handles, files opened, created,
 // read and written, temporary files, replacing, erasing and locking. DOS
 // handles are small numbers from 5 on, each standing for one host file
-// descriptor. Every system call goes through host_calls, where tests
-// can make any one of them fail.
+// descriptor with its buffer (file_buffer.h). Every system call goes
+// through host_calls, where tests can make any one of them fail.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -18,6 +18,7 @@
 #include "platform/dos_host.h"
 #include "platform/dos_names.h"
 #include "host/posix/dos_paths.h"
+#include "host/posix/file_buffer.h"
 #include "host/posix/host_calls.h"
 
 namespace dos {
@@ -25,16 +26,14 @@ namespace {
 
 constexpr Handle kFirstHandle = 5;
 constexpr int kHandleCount = 64;
-std::array<int, kHandleCount> host_fds = [] {
-  std::array<int, kHandleCount> fds;
-  fds.fill(-1);
-  return fds;
-}();
+std::array<BufferedFile, kHandleCount> files;  // a free handle's descriptor is -1
 
-int AddHandle(int fd, Handle& handle) {
+int AddHandle(int fd, Handle& handle, bool gathers_writes = false) {
   for (int i = 0; i < kHandleCount; ++i) {
-    if (host_fds[i] >= 0) continue;
-    host_fds[i] = fd;
+    if (files[i].fd >= 0) continue;
+    files[i].fd = fd;
+    files[i].gathers_writes = gathers_writes;
+    Forget(files[i]);
     handle = static_cast<Handle>(kFirstHandle + i);
     return kOk;
   }
@@ -42,15 +41,21 @@ int AddHandle(int fd, Handle& handle) {
   return kTooManyOpenFiles;
 }
 
-// The host descriptor of an open handle, or -1.
-int FdOf(Handle handle) {
+// The file of an open handle, or null.
+BufferedFile* FileOf(Handle handle) {
   int i = handle - kFirstHandle;
-  return (i >= 0 && i < kHandleCount) ? host_fds[i] : -1;
+  return i >= 0 && i < kHandleCount && files[i].fd >= 0 ? &files[i] : nullptr;
+}
+
+// The DOS code for a write the host refused.
+int WriteFailure(int err) {
+  return err == EBADF ? kAccessDenied : err == EIO ? kWriteFault : ErrorOf(err);
 }
 
 // Opens a host file as a DOS file: plain files only, and never waiting on a
 // pipe or a device while it opens.
-int OpenHost(const std::string& path, int flags, bool writing, Handle& handle) {
+int OpenHost(const std::string& path, int flags, bool writing, Handle& handle,
+             bool gathers_writes = false) {
   int fd = host::Open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return ErrorOf(errno);
   struct stat st;
@@ -64,7 +69,7 @@ int OpenHost(const std::string& path, int flags, bool writing, Handle& handle) {
     if ((flags & O_EXCL) != 0) unlink(path.c_str());  // made just now: nothing stays
     return code;
   }
-  return AddHandle(fd, handle);
+  return AddHandle(fd, handle, gathers_writes);
 }
 
 // ---- Temporary files ----
@@ -124,10 +129,12 @@ int ResolveExisting(const char* name, HostName& host) {
 
 }  // namespace
 
+// What was gathered and not committed is dropped, as when the program ends.
 void CloseAllHandles() {
-  for (int& fd : host_fds) {
-    if (fd >= 0) close(fd);
-    fd = -1;
+  for (BufferedFile& file : files) {
+    if (file.fd >= 0) close(file.fd);
+    file.fd = -1;
+    Forget(file);
   }
 }
 
@@ -145,7 +152,7 @@ int Create(const char* name, Handle& handle) {
   int code = ResolvePlain(name, kPathNotFound, full, host);
   if (code != kOk) return Report(code);
   struct stat st;
-  if (host.exists && (code = EntryOf(host.path, st)) != kOk) return Report(code);
+  if (host.exists && (code = EntryOf(host, st)) != kOk) return Report(code);
   if (host.exists && S_ISDIR(st.st_mode)) return Report(kAccessDenied);
   if (host.exists && S_ISLNK(st.st_mode)) return Report(kSymbolicLink);
   if (host.exists && !S_ISREG(st.st_mode)) return Report(kNotAFile);
@@ -175,7 +182,10 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
     code = LookUp(host.path, temporary.c_str(), true, namesake);
     if (code == kOk || code == kAmbiguousName) continue;  // taken, in some case
     if (code != kFileNotFound) return Report(code);
-    code = OpenHost(Join(host.path, temporary), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true, handle);
+    // Nobody reads a temporary file before it is committed: its writes are
+    // gathered, and one that fails shows by the time Commit answers.
+    code = OpenHost(Join(host.path, temporary), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true, handle,
+                    true);
     if (code == kFileExists) continue;
     if (code == kOk) {
       name = full;
@@ -189,12 +199,11 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
 
 int Read(Handle handle, void* buffer, uint16_t count, uint16_t& moved) {
   moved = 0;
-  int fd = FdOf(handle);
-  if (fd < 0) return Report(kInvalidHandle);
+  BufferedFile* file = FileOf(handle);
+  if (file == nullptr) return Report(kInvalidHandle);
   char* bytes = static_cast<char*>(buffer);
   while (moved < count) {
-    ssize_t n = host::Read(fd, bytes + moved, count - moved);
-    if (n < 0 && errno == EINTR) continue;
+    ssize_t n = ReadSome(*file, bytes + moved, count - moved);
     if (n < 0) return Report(errno == EIO ? kReadFault : ErrorOf(errno));
     if (n == 0) break;  // end of file
     moved = static_cast<uint16_t>(moved + n);
@@ -204,25 +213,25 @@ int Read(Handle handle, void* buffer, uint16_t count, uint16_t& moved) {
 
 int Write(Handle handle, const void* buffer, uint16_t count, uint16_t& moved) {
   moved = 0;
-  int fd = FdOf(handle);
-  if (fd < 0) return Report(kInvalidHandle);
+  BufferedFile* file = FileOf(handle);
+  if (file == nullptr) return Report(kInvalidHandle);
   if (count == 0) {  // cuts the file at the position, as DOS does
-    off_t at = host::Seek(fd, 0, SEEK_CUR);
-    if (at < 0 || host::Truncate(fd, at) != 0)
+    off_t at = Settle(*file) == 0 ? host::Seek(file->fd, 0, SEEK_CUR) : -1;
+    if (at < 0 || host::Truncate(file->fd, at) != 0)
       return Report(errno == EINVAL || errno == EBADF ? kAccessDenied : ErrorOf(errno));
     return kOk;
   }
   const char* bytes = static_cast<const char*>(buffer);
   int short_because = kDiskFull;
   while (moved < count) {
-    ssize_t n = host::Write(fd, bytes + moved, count - moved);
+    ssize_t n = WriteSome(*file, bytes + moved, count - moved);
     if (n < 0 && errno == EINTR) continue;
     // A full disk or the file size limit: DOS reports the short count only.
     if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
       short_because = ErrorOf(errno);
       break;
     }
-    if (n < 0) return Report(errno == EBADF ? kAccessDenied : errno == EIO ? kWriteFault : ErrorOf(errno));
+    if (n < 0) return Report(WriteFailure(errno));
     if (n == 0) break;
     moved = static_cast<uint16_t>(moved + n);
   }
@@ -231,32 +240,43 @@ int Write(Handle handle, const void* buffer, uint16_t count, uint16_t& moved) {
 }
 
 int Seek(Handle handle, uint32_t position) {
-  int fd = FdOf(handle);
-  if (fd < 0) return Report(kInvalidHandle);
-  return host::Seek(fd, static_cast<off_t>(position), SEEK_SET) < 0 ? Report(ErrorOf(errno)) : kOk;
+  BufferedFile* file = FileOf(handle);
+  if (file == nullptr) return Report(kInvalidHandle);
+  if (Flush(*file) != 0) return Report(WriteFailure(errno));
+  Forget(*file);
+  return host::Seek(file->fd, static_cast<off_t>(position), SEEK_SET) < 0 ? Report(ErrorOf(errno))
+                                                                          : kOk;
 }
 
 int FileSize(Handle handle, uint32_t& size) {
-  int fd = FdOf(handle);
-  if (fd < 0) return Report(kInvalidHandle);
+  BufferedFile* file = FileOf(handle);
+  if (file == nullptr) return Report(kInvalidHandle);
+  if (Flush(*file) != 0) return Report(WriteFailure(errno));
   struct stat st;
-  if (host::Fstat(fd, &st) != 0) return Report(ErrorOf(errno));
+  if (host::Fstat(file->fd, &st) != 0) return Report(ErrorOf(errno));
   size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
   return kOk;
 }
 
 int Commit(Handle handle) {
-  int fd = FdOf(handle);
-  if (fd < 0) return Report(kInvalidHandle);
-  if (host::Fsync(fd) != 0 && errno != EINVAL) return Report(ErrorOf(errno));
+  BufferedFile* file = FileOf(handle);
+  if (file == nullptr) return Report(kInvalidHandle);
+  if (Flush(*file) != 0) return Report(WriteFailure(errno));
+  if (host::Fsync(file->fd) != 0 && errno != EINVAL) return Report(ErrorOf(errno));
   return kOk;
 }
 
+// The descriptor is released whatever fails: a write gathered that the
+// host refuses now, or the close itself.
 int Close(Handle handle) {
-  int fd = FdOf(handle);
-  if (fd < 0) return Report(kInvalidHandle);
-  host_fds[handle - kFirstHandle] = -1;
-  return host::Close(fd) == 0 ? kOk : Report(ErrorOf(errno));
+  BufferedFile* file = FileOf(handle);
+  if (file == nullptr) return Report(kInvalidHandle);
+  int code = Flush(*file) == 0 ? kOk : WriteFailure(errno);
+  int fd = file->fd;
+  file->fd = -1;
+  Forget(*file);
+  if (host::Close(fd) != 0 && code == kOk) code = ErrorOf(errno);
+  return Report(code);
 }
 
 int Erase(const char* name) {
@@ -264,7 +284,7 @@ int Erase(const char* name) {
   int code = ResolveExisting(name, host);
   if (code != kOk) return Report(code);
   struct stat st;
-  if ((code = EntryOf(host.path, st)) != kOk) return Report(code);
+  if ((code = EntryOf(host, st)) != kOk) return Report(code);
   if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && ReadOnly(st))) return Report(kAccessDenied);
   return host::Unlink(host.path.c_str()) == 0 ? kOk : Report(ErrorOf(errno));
 }
@@ -283,7 +303,7 @@ int GetAttributes(const char* name, uint8_t& attributes) {
   int code = ResolveExisting(name, host);
   if (code != kOk) return Report(code);
   struct stat st;
-  if (host::Stat(host.path.c_str(), &st) != 0) return Report(ErrorOf(errno));
+  if (StatusOf(host, st) != 0) return Report(ErrorOf(errno));
   attributes = S_ISDIR(st.st_mode) ? kDirectory : kArchive;
   if (ReadOnly(st)) attributes |= kReadOnly;
   return kOk;
@@ -299,7 +319,7 @@ int ReplaceFile(const char* source, const char* target) {
   code = Resolve(target, full_target, to);
   if (code != kOk) return Report(code);
   struct stat st;
-  if (to.exists && (code = EntryOf(to.path, st)) != kOk) return Report(code);
+  if (to.exists && (code = EntryOf(to, st)) != kOk) return Report(code);
   if (to.exists && S_ISDIR(st.st_mode)) return Report(kAccessDenied);
   if (to.exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return Report(kNotAFile);
   if (to.exists && S_ISREG(st.st_mode) && ReadOnly(st)) return Report(kAccessDenied);
@@ -321,7 +341,7 @@ int SameFile(const char* a, const char* b, bool& same) {
   if (code == kOk) code = ResolveExisting(b, host_b);
   if (code != kOk) return Report(code);
   struct stat st_a, st_b;
-  if (host::Stat(host_a.path.c_str(), &st_a) != 0 || host::Stat(host_b.path.c_str(), &st_b) != 0)
+  if (StatusOf(host_a, st_a) != 0 || StatusOf(host_b, st_b) != 0)
     return Report(ErrorOf(errno));
   same = st_a.st_dev == st_b.st_dev && st_a.st_ino == st_b.st_ino;
   return kOk;

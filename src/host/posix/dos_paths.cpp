@@ -209,7 +209,32 @@ int ForEachEntry(const std::string& dir, Visit visit) {
 
 }  // namespace
 
-int LookUp(const std::string& dir, const char* name, bool strict, std::string& entry) {
+namespace {
+
+// A name that can only be an entry of dir itself, never a way elsewhere.
+bool PlainEntryName(const char* name) {
+  return name[0] != 0 && std::strchr(name, '/') == nullptr && std::strcmp(name, ".") != 0 &&
+         std::strcmp(name, "..") != 0;
+}
+
+}  // namespace
+
+// The entry spelt exactly as DOS spells the name wins over its namesakes,
+// so one look at that spelling settles the usual case; the directory is
+// read only when no entry has that spelling, or for a strict lookup, which
+// must know every namesake.
+int LookUp(const std::string& dir, const char* name, bool strict, std::string& entry,
+           struct stat* status) {
+  if (status != nullptr) status->st_mode = 0;
+  if (!strict && PlainEntryName(name)) {
+    struct stat st;
+    if (host::Lstat(Join(dir, name).c_str(), &st) == 0) {
+      entry = name;
+      if (status != nullptr) *status = st;
+      return kOk;
+    }
+    if (errno != ENOENT && errno != ENOTDIR) return ErrorOf(errno);
+  }
   std::string first, second;
   bool exact = false;
   int code = ForEachEntry(dir, [&](const std::string& found, unsigned char, int&) {
@@ -261,14 +286,17 @@ int ToHost(const Path& full, HostName& host, bool strict) {
   host.path = root;
   host.parts.clear();
   host.exists = true;
+  host.status.st_mode = 0;
   bool following = !strict;
   for (size_t i = 0; i < dos_parts.size(); ++i) {
     std::string entry;
     following = following && i < current_parts.size() && i < current_spelling.size() &&
                 dos_parts[i] == current_parts[i];
-    int code = following ? kOk : LookUp(host.path, dos_parts[i].c_str(), strict, entry);
-    if (following) entry = current_spelling[i];
     bool last = i + 1 == dos_parts.size();
+    int code = following ? kOk
+                         : LookUp(host.path, dos_parts[i].c_str(), strict, entry,
+                                  last ? &host.status : nullptr);
+    if (following) entry = current_spelling[i];
     if (code == kFileNotFound && last) {
       host.exists = false;
       entry = dos_parts[i];
@@ -303,8 +331,20 @@ int ResolvePlain(const char* name, int wildcard_error, Path& full, HostName& hos
   return HasWildcards(name) ? wildcard_error : Resolve(name, full, host);
 }
 
-int EntryOf(const std::string& path, struct stat& st) {
-  return host::Lstat(path.c_str(), &st) == 0 ? kOk : ErrorOf(errno);
+int EntryOf(const HostName& host, struct stat& st) {
+  if (host.status.st_mode != 0) {
+    st = host.status;
+    return kOk;
+  }
+  return host::Lstat(host.path.c_str(), &st) == 0 ? kOk : ErrorOf(errno);
+}
+
+int StatusOf(const HostName& host, struct stat& st) {
+  if (host.status.st_mode != 0 && !S_ISLNK(host.status.st_mode)) {
+    st = host.status;
+    return 0;
+  }
+  return host::Stat(host.path.c_str(), &st);
 }
 
 bool ReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
@@ -401,10 +441,12 @@ int FindFirst(const char* name, uint8_t attribute_mask) {
     return Report(code != kOk ? code : found ? kOk : kNoMoreFiles);
   }
   std::string entry;
-  code = LookUp(host.path, last.CStr(), false, entry);
+  HostName entry_host;
+  code = LookUp(host.path, last.CStr(), false, entry, &entry_host.status);
   if (code != kOk || (attribute_mask & kDirectory) != 0) return Report(code);
+  entry_host.path = Join(host.path, entry);
   struct stat st;
-  if (host::Stat(Join(host.path, entry).c_str(), &st) != 0)
+  if (StatusOf(entry_host, st) != 0)
     return Report(errno == ENOENT ? kFileNotFound : ErrorOf(errno));
   return Report(S_ISDIR(st.st_mode) ? kFileNotFound : kOk);
 }
@@ -416,8 +458,7 @@ int ChangeDirectory(const char* name) {
   if (code != kOk) return Report(code == kFileNotFound ? kPathNotFound : code);
   if (!host.exists) return Report(kPathNotFound);
   struct stat st;
-  if (host::Stat(host.path.c_str(), &st) != 0)
-    return Report(errno == ENOENT ? kPathNotFound : ErrorOf(errno));
+  if (StatusOf(host, st) != 0) return Report(errno == ENOENT ? kPathNotFound : ErrorOf(errno));
   if (!S_ISDIR(st.st_mode)) return Report(kPathNotFound);
   current.drive = full[0];
   current.DirOf(full[0]).Assign(full.text + 2, full.length - 2);

@@ -18,6 +18,9 @@ struct HostName {
   std::string path;
   std::vector<std::string> parts;  // host spelling of each component below the root
   bool exists = false;             // the last component was found
+  // The last component's own status (as lstat gives it) when the lookup
+  // took it on the way; st_mode 0 when it did not.
+  struct stat status = {};
 };
 
 // Notes the code as the last failure (unless it is kOk) and gives it back.
@@ -29,7 +32,10 @@ std::string Join(const std::string& dir, const std::string& name);
 
 // The entry of dir that the DOS name stands for. With `strict`, a name that
 // fits several entries is ambiguous even when one is spelt exactly so.
-int LookUp(const std::string& dir, const char* name, bool strict, std::string& entry);
+// status, when given, receives the entry's own status if the lookup took
+// it, else st_mode 0.
+int LookUp(const std::string& dir, const char* name, bool strict, std::string& entry,
+           struct stat* status = nullptr);
 // kInvalidDrive when the drive is unmapped, kPathNotFound when a directory
 // on the way is missing or is a file.
 int ToHost(const Path& full, HostName& host, bool strict = false);
@@ -40,7 +46,10 @@ int ResolvePlain(const char* name, int wildcard_error, Path& full, HostName& hos
 int OpenDirectory(const char* name, int& fd);
 
 // The entry's own type and mode, not those of what a link points to.
-int EntryOf(const std::string& path, struct stat& st);
+int EntryOf(const HostName& host, struct stat& st);
+// What the entry leads to, following a link, as stat(2) answers (0 or -1
+// with errno); taken from the lookup where it already has it.
+int StatusOf(const HostName& host, struct stat& st);
 // DOS's read-only attribute is the owner's write bit, also for root.
 bool ReadOnly(const struct stat& st);
 
