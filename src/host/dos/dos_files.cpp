@@ -364,17 +364,14 @@ int MakeDirectory(const char* name) {
 
 int GetAttributes(const char* name, uint8_t& attributes) {
   if (name[0] == 0 || HasWildcards(name)) return Report(kFileNotFound);
-  if (IsRoot(name)) {
-    Path current;
-    int code = GetCurrentDirectory(current);
-    uint8_t drive = UpperCaseLetter(static_cast<uint8_t>(name[0]));
+  if (IsRoot(name)) {  // DOS keeps no entry for a root: a drive that is there has one
     Registers r;
-    r.dx = static_cast<uint16_t>(drive - 'A' + 1);
-    r.ax = 0x3600;  // free disk space: AX = FFFFh for a drive that is not there
+    r.ax = 0x3600;  // free disk space: AX is FFFFh for a drive that is not there
+    r.dx = static_cast<uint16_t>(UpperCaseLetter(static_cast<uint8_t>(name[0])) - 'A' + 1);
     pc::Interrupt<0x21>(r);
-    if (code == kOk && r.ax == 0xFFFF) code = kInvalidDrive;
-    if (code == kOk) attributes = kDirectory;
-    return Report(code);
+    if (r.ax == 0xFFFF) return Report(kInvalidDrive);
+    attributes = kDirectory;
+    return kOk;
   }
   Registers r;
   int code = DosWithName(0x4300, name, r);
