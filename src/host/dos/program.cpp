@@ -82,18 +82,19 @@ void PrintHelp(const ProgramInfo& info) {
   Print(
       "It takes no arguments; start it in the door's directory. It shows its\n"
       "screens in 80x25 text mode, colour or monochrome. Keys can come from a\n"
-      "file (");
+      "file instead of the keyboard (");
   Print(program_name.CStr());
-  Print(" < KEYS.TXT, a return or a line feed ending each answer);\n"
-        "with its output sent to a file it writes its last screen there.\n");
+  Print(" < KEYS.TXT: a return or a line feed\n"
+        "ends a line, 0 and a scan code is a function key); with its output\n"
+        "sent to a file it writes its last screen there.\n");
 }
 
+// Letters compared without case, as DOS programs take their options.
 bool SameText(const char* a, const char* b) {
-  while (*a != 0 && UpperCaseLetter(static_cast<uint8_t>(*a)) == UpperCaseLetter(static_cast<uint8_t>(*b))) {
-    ++a;
-    ++b;
-  }
-  return *a == *b || UpperCaseLetter(static_cast<uint8_t>(*a)) == UpperCaseLetter(static_cast<uint8_t>(*b));
+  for (; *a != 0 && *b != 0; ++a, ++b)
+    if (UpperCaseLetter(static_cast<uint8_t>(*a)) != UpperCaseLetter(static_cast<uint8_t>(*b)))
+      return false;
+  return *a == *b;
 }
 
 bool AtLeastDos31() {
