@@ -15,8 +15,9 @@ struct ProgramInfo {
 
 // Runs body with the console up. The program ends inside body through Halt,
 // or with exit code 0 when body returns. --help (or -h) and --version print
-// a short text, --drives the DOS drives in use, and give 0; any other
-// argument gives a usage line and 2.
+// a short text and give 0; --drives prints the DOS drives in use and gives
+// 0, or 1 where the program would refuse to start; any other argument gives
+// a usage line and 2.
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)());
 
 #endif  // TOLVANE_PLATFORM_PROGRAM_H_
