@@ -17,13 +17,16 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/dos_host.h"
+#include "host/posix/file_buffer.h"
 #include "host/posix/host_calls.h"
 
 namespace dos {
@@ -190,6 +193,9 @@ TEST_F(DosTest, FindFirstMatchesAsDos) {
   MakeDir("sub");
   MakeFile("sub/inner.txt", "");
   MakeDir("only/deeper");
+  ASSERT_EQ(symlink("sub", Host("DIRLINK").c_str()), 0);
+  ASSERT_EQ(symlink("tolvane.cfg", Host("FILELINK").c_str()), 0);
+  ASSERT_EQ(symlink("missing", Host("DEADLINK").c_str()), 0);
   const FindCase cases[] = {
       {"CATEGORY.0??", 0, kOk},
       {"CATEGORY.00?", 0, kNoMoreFiles},
@@ -212,6 +218,10 @@ TEST_F(DosTest, FindFirstMatchesAsDos) {
       {"S*\\INNER.TXT", kAnyEntry, kPathNotFound},  // wildcards only in the last component
       {"\\", kAnyEntry, kFileNotFound},
       {"E:\\X", kAnyEntry, kInvalidDrive},
+      {"DIRLINK", 0, kFileNotFound},  // links are taken for what they lead to
+      {"DIRLINK", kDirectory, kOk},
+      {"FILELINK", 0, kOk},
+      {"DEADLINK", 0, kFileNotFound},
   };
   for (const FindCase& c : cases)
     EXPECT_EQ(FindFirst(c.name, c.mask), c.code) << c.name << " mask " << int(c.mask);
@@ -627,6 +637,36 @@ TEST_F(DosTest, NameIsUniqueSeesTheNamesakeOfTheCurrentDirectory) {
   EXPECT_NE(text.find("DOOR"), std::string::npos) << text;
 }
 
+// ---- One look per name ----
+
+struct CountCase {
+  const char* what;
+  std::function<int()> call;
+  long calls;
+};
+
+// A name spelt on the host as DOS spells it is found with one look at each
+// component below the current directory, a namesake beside it or not; no
+// directory is read.
+TEST_F(DosTest, ANameSpeltAsOnTheHostTakesOneLookPerComponent) {
+  MakeDir("DOOR/CATEGORY");
+  MakeFile("DOOR/CATEGORY/CATEGORY.001", "words");
+  MakeFile("DOOR/CATEGORY/category.001", "namesake");
+  const CountCase cases[] = {
+      {"find", [] { return FindFirst("C:\\DOOR\\CATEGORY\\CATEGORY.001", 0); }, 3},
+      {"find directory", [] { return FindFirst("\\DOOR\\CATEGORY", kDirectory); }, 2},
+      {"attributes", [] { uint8_t a; return GetAttributes("DOOR\\CATEGORY\\CATEGORY.001", a); }, 3},
+      {"change directory", [] { return ChangeDirectory("DOOR\\CATEGORY"); }, 2},
+      {"from there", [] { return FindFirst("CATEGORY.001", 0); }, 1},
+  };
+  for (const CountCase& c : cases) {
+    host::CountCalls();
+    EXPECT_EQ(c.call(), kOk) << c.what;
+    EXPECT_EQ(host::CallsCounted(), c.calls) << c.what;
+  }
+  EXPECT_EQ(ReadDos("CATEGORY.001"), "words");
+}
+
 // ---- Failures to look ----
 
 struct LookCase {
@@ -641,12 +681,9 @@ struct HostErrorCase {
 
 // A directory that cannot be read or an entry that cannot be looked at is a
 // failure, never "not there": each host call of a clean run fails in turn,
-// with each error. The host names are in lower case, so no lookup stops at
-// an exact spelling and every run makes the same calls.
+// with each error. With the host names in lower case every lookup reads its
+// directory; in upper case each takes one look at the entry.
 TEST_F(DosTest, AFailureToLookIsNoAbsence) {
-  MakeDir("category");
-  MakeFile("tolvane.cfg", "cfg");
-  MakeFile("category/words.txt", "words");
   const LookCase cases[] = {
       {"find", [] { return FindFirst("TOLVANE.CFG", 0); }},
       {"find inside", [] { return FindFirst("CATEGORY\\WORDS.TXT", 0); }},
@@ -666,31 +703,39 @@ TEST_F(DosTest, AFailureToLookIsNoAbsence) {
       {EMFILE, kTooManyOpenFiles},
       {ENOMEM, kInsufficientMemory},
   };
-  const auto before = Snapshot();
-  const auto tidy = [&] {
-    CloseAllHandles();
-    EXPECT_EQ(ChangeDirectory("C:\\"), kOk);
-    if (Contents("category/words.txt") != "words") MakeFile("category/words.txt", "words");
-  };
-  for (const LookCase& c : cases) {
-    host::CountCalls();
-    ASSERT_EQ(c.call(), kOk) << c.what;
-    const long calls = host::CallsCounted();
-    tidy();
-    ASSERT_EQ(Snapshot(), before) << c.what;
-    for (long n = 1; n <= calls; ++n) {
-      for (const HostErrorCase& e : errors) {
-        host::CountCalls();
-        host::FailCall(n, e.error);
-        const int code = c.call();
-        tidy();
-        EXPECT_EQ(code, e.code) << c.what << ", call " << n << " of " << calls << " failing with "
-                                << std::strerror(e.error);
-        EXPECT_FALSE(MeansAbsent(code)) << c.what << ", call " << n;
+  for (bool upper : {false, true}) {
+    SCOPED_TRACE(upper ? "host names in upper case" : "host names in lower case");
+    const std::string words = upper ? "CATEGORY/WORDS.TXT" : "category/words.txt";
+    fs::remove_all(root_);
+    MakeDir(upper ? "CATEGORY" : "category");
+    MakeFile(upper ? "TOLVANE.CFG" : "tolvane.cfg", "cfg");
+    MakeFile(words, "words");
+    const auto before = Snapshot();
+    const auto tidy = [&] {
+      CloseAllHandles();
+      EXPECT_EQ(ChangeDirectory("C:\\"), kOk);
+      if (Contents(words) != "words") MakeFile(words, "words");
+    };
+    for (const LookCase& c : cases) {
+      host::CountCalls();
+      ASSERT_EQ(c.call(), kOk) << c.what;
+      const long calls = host::CallsCounted();
+      tidy();
+      ASSERT_EQ(Snapshot(), before) << c.what;
+      for (long n = 1; n <= calls; ++n) {
+        for (const HostErrorCase& e : errors) {
+          host::CountCalls();
+          host::FailCall(n, e.error);
+          const int code = c.call();
+          tidy();
+          EXPECT_EQ(code, e.code) << c.what << ", call " << n << " of " << calls << " failing with "
+                                  << std::strerror(e.error);
+          EXPECT_FALSE(MeansAbsent(code)) << c.what << ", call " << n;
+        }
       }
     }
+    EXPECT_EQ(Snapshot(), before);
   }
-  EXPECT_EQ(Snapshot(), before);
 }
 
 // ---- Reasons ----
@@ -1002,6 +1047,130 @@ TEST_F(DosTest, SameFileKnowsOneFileWhateverItsName) {
   }
   bool same;
   EXPECT_EQ(SameFile("TOLVANE.CFG", "NONE.CFG", same), kFileNotFound);
+}
+
+// ---- Buffers ----
+
+std::string HostContents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Reading ahead and gathering a temporary file's writes change nothing a
+// DOS program sees: random reads, writes, seeks, cuts, sizes and commits,
+// small and large, give the counts and bytes of a plain file. A door file
+// holds each write as soon as Write answers; a temporary file holds them
+// all once committed.
+TEST_F(DosTest, BuffersChangeNothingAProgramSees) {
+  for (bool temporary : {false, true}) {
+    SCOPED_TRACE(temporary ? "temporary file" : "door file");
+    Handle h;
+    Path name("DATA.BIN");
+    ASSERT_EQ(temporary ? CreateTemporary("", name, h) : Create("DATA.BIN", h), kOk);
+    const std::string path = HostPath(name.CStr());
+    std::mt19937 random(1107);
+    std::string model;  // what the file must hold
+    size_t at = 0;
+    std::vector<char> bytes(60000);
+    for (int step = 0; step < 600; ++step) {
+      const uint16_t n = random() % 2 ? random() % 3000 : random() % 50000;
+      uint16_t moved = 0;
+      switch (random() % 7) {
+        case 0:
+        case 1: {
+          ASSERT_EQ(Read(h, bytes.data(), n, moved), kOk);
+          const std::string expected = at < model.size() ? model.substr(at, n) : "";
+          ASSERT_EQ(std::string(bytes.data(), moved), expected) << "step " << step;
+          at += moved;
+          break;
+        }
+        case 2:
+        case 3:
+          for (uint16_t i = 0; i < n; ++i) bytes[i] = static_cast<char>('a' + random() % 26);
+          ASSERT_EQ(Write(h, bytes.data(), n, moved), kOk);
+          ASSERT_EQ(moved, n);
+          if (n != 0 && model.size() < at) model.resize(at, '\0');
+          if (n != 0) model.replace(at, std::min<size_t>(n, model.size() - at), bytes.data(), n);
+          if (n == 0) model.resize(at, '\0');  // an empty write cuts the file there
+          at += n;
+          if (!temporary) {
+            ASSERT_EQ(HostContents(path), model) << "step " << step;
+          }
+          break;
+        case 4:
+          at = random() % (model.size() + 2000);
+          ASSERT_EQ(Seek(h, static_cast<uint32_t>(at)), kOk);
+          break;
+        case 5: {
+          uint32_t size = 0;
+          ASSERT_EQ(FileSize(h, size), kOk);
+          ASSERT_EQ(size, model.size()) << "step " << step;
+          break;
+        }
+        case 6:
+          ASSERT_EQ(Commit(h), kOk);
+          ASSERT_EQ(HostContents(path), model) << "step " << step;
+          break;
+      }
+    }
+    ASSERT_EQ(Close(h), kOk);
+    EXPECT_EQ(HostContents(path), model);
+    EXPECT_GT(model.size(), 2 * kFileBufferSize);  // the run went past the buffer's size
+  }
+}
+
+struct GatheredCase {
+  int error;
+  int code;
+  bool short_count;  // a Write that needs room comes back short rather than failing
+};
+
+// A temporary file's writes reach the host after Write has answered: one
+// the host refuses shows in the answer of the Write that needed room for
+// more, of Commit, or of Close, which still releases the descriptor. The
+// file is then never whole.
+TEST_F(DosTest, AGatheredWriteTheHostRefusesShowsByCommitOrClose) {
+  const GatheredCase cases[] = {
+      {ENOSPC, kDiskFull, true},
+      {EDQUOT, kDiskFull, true},
+      {EFBIG, kFileTooLarge, true},
+      {EIO, kWriteFault, false},
+      {EACCES, kAccessDenied, false},
+  };
+  const std::vector<char> block(2048, 'w');
+  const int descriptors = OpenDescriptors();
+  for (const GatheredCase& c : cases) {
+    SCOPED_TRACE(std::strerror(c.error));
+    Path name;
+    Handle h;
+    uint16_t moved = 0;
+    for (const char* answer : {"commit", "close"}) {
+      ASSERT_EQ(CreateTemporary("", name, h), kOk);
+      ASSERT_EQ(Write(h, block.data(), 2048, moved), kOk);
+      host::CountCalls();
+      host::FailCall(1, c.error);
+      if (answer[1] == 'o') {
+        EXPECT_EQ(Commit(h), c.code) << answer;
+        EXPECT_EQ(Close(h), kOk) << answer;
+      } else {
+        EXPECT_EQ(Close(h), c.code) << answer;
+      }
+      EXPECT_EQ(fs::file_size(HostPath(name.CStr())), 0u) << answer;
+      EXPECT_EQ(OpenDescriptors(), descriptors) << answer;
+    }
+    ASSERT_EQ(CreateTemporary("", name, h), kOk);
+    for (size_t done = 0; done < kFileBufferSize; done += block.size())
+      ASSERT_EQ(Write(h, block.data(), 2048, moved), kOk);
+    host::CountCalls();
+    host::FailCall(1, c.error);
+    moved = 99;
+    EXPECT_EQ(Write(h, block.data(), 2048, moved), c.short_count ? kOk : c.code);
+    EXPECT_EQ(moved, 0);
+    EXPECT_EQ(LastError(), c.code);
+    EXPECT_EQ(Commit(h), kOk);
+    EXPECT_LT(fs::file_size(HostPath(name.CStr())), kFileBufferSize + 2048);
+    EXPECT_EQ(Close(h), kOk);
+  }
 }
 
 // ---- Directory locks ----
