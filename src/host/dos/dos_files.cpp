@@ -163,7 +163,7 @@ void ClearLeftovers(const Path& dir) {
   pattern.Append("~TL?????.$??");
   for (;;) {
     Registers r;
-    r.cx = kReadOnly | kArchive;
+    r.cx = 0;  // plain files, read-only ones too
     int code = DosWithName(0x4E00, pattern.CStr(), r);
     const char* found = reinterpret_cast<const char*>(transfer_area + 0x1E);
     while (code == kOk && !IsLeftover(found)) {
@@ -175,6 +175,13 @@ void ClearLeftovers(const Path& dir) {
     leftover.Append(found);
     if (DosWithName(0x4100, leftover.CStr(), r) != kOk) return;
   }
+}
+
+// Some entry has the name (a network drive may deny access to it rather
+// than say that it exists).
+bool Taken(const char* name) {
+  Registers r;
+  return DosWithName(0x4300, name, r) == kOk;
 }
 
 // The directory a name stands for, in full and ending in a backslash.
@@ -256,7 +263,8 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
     temporary.Append(".$");
     AppendBase36(temporary, count, 2);
     code = OpenThrough(0x5B00, temporary.CStr(), handle);
-    if (code == kFileExists || code == kAccessDenied) continue;  // taken, perhaps read-only
+    if (code == kAccessDenied && Taken(temporary.CStr())) code = kFileExists;
+    if (code == kFileExists) continue;
     if (code == kOk) name = temporary;
     return Report(code);
   }
