@@ -1,12 +1,12 @@
 // The PC console under DOS: the screen model copied into video memory
 // (B800h, or B000h in mode 7) with the cursor set through the video BIOS;
-// keys from the keyboard BIOS, or the bytes of standard input when it is a
-// file or a device other than the console; time from the BIOS tick count,
+// keys as keys_dos.cpp takes them; time from the BIOS tick count,
 // pauses through interrupt 15h, tones on the PC speaker through the timer's
 // channel 2, and the mouse driver found as the toolkit asks for it.
 #include "platform/console.h"
 #include "platform/terminal.h"
 #include "host/dos/dos_host.h"
+#include "host/dos/keys_dos.h"
 
 namespace {
 
@@ -17,15 +17,6 @@ static_assert(sizeof(Cell) == 2, "a cell is a character and its attribute, as in
 
 constexpr uint16_t kBiosData = 0x40;
 constexpr uint32_t kTicksPerDay = 0x1800B0;
-
-// Whether a handle is a device, and which: bit 7 device, bit 0 console
-// input, bit 1 console output.
-uint16_t DeviceInfo(uint16_t handle) {
-  Registers r;
-  r.ax = 0x4400;
-  r.bx = handle;
-  return doshost::Dos(r) == 0 ? r.dx : 0;
-}
 
 void WriteHandle(uint16_t handle, const char* bytes, uint16_t count) {
   Registers r;
@@ -50,31 +41,23 @@ class DosTerminal final : public Terminal {
   [[noreturn]] void End(const ScreenModel& screen, int exit_code, const char* message) override;
 
  private:
-  int KeyFromKeyboard();
-  int KeyFromInput();
-  bool KeyWaiting(uint16_t& key);
   void SetCursor(const ScreenModel& screen);
   void WriteScreenAsLines(const ScreenModel& screen, int rows);
 
-  const char* name_ = "";
+  doshost::Keys keys_;
   uint8_t mode_ = 3;
   uint8_t page_ = 0;
   uint16_t video_segment_ = 0xB800;
   uint16_t page_offset_ = 0;
   uint16_t start_cursor_ = 0x0607;  // shape found at start: start line high, end line low
   uint16_t cursor_shape_ = 0xFFFF;  // shape last set
-  bool keyboard_ = true;            // keys from the keyboard BIOS
-  bool enhanced_ = false;           // the BIOS knows F11, F12 and the grey keys
   bool output_is_console_ = true;
-  bool after_return_ = false;       // a line feed now ends the same line
-  int mouse_ = -1;                  // not yet asked
+  int mouse_ = -1;  // not yet asked
   uint32_t last_ticks_ = 0, day_ticks_ = 0;
-  uint16_t queue_[16] = {};         // keys taken while looking for Ctrl-C
-  int queued_ = 0;
 };
 
 void DosTerminal::Open(const char* program_name) {
-  name_ = program_name;
+  keys_.Open(program_name);
   Registers r;
   r.ax = 0x0F00;
   pc::Interrupt<0x10>(r);
@@ -95,10 +78,7 @@ void DosTerminal::Open(const char* program_name) {
   r.bx = Word(page_, 0);
   pc::Interrupt<0x10>(r);
   start_cursor_ = r.cx;
-  uint16_t input = DeviceInfo(0);
-  keyboard_ = (input & 0x81) == 0x81;
-  enhanced_ = (pc::PeekByte(kBiosData, 0x96) & 0x10) != 0;
-  output_is_console_ = (DeviceInfo(1) & 0x82) == 0x82;
+  output_is_console_ = (doshost::DeviceInfo(1) & 0x82) == 0x82;
   last_ticks_ = pc::PeekLong(kBiosData, 0x6C);
 }
 
@@ -121,92 +101,8 @@ void DosTerminal::Show(const ScreenModel& screen) {
   SetCursor(screen);
 }
 
-// The PC key for a keyboard BIOS word: scan code high, character low.
-int PcKey(uint16_t word) {
-  uint8_t character = pc::Low(word), scan = pc::High(word);
-  if (word == 0 || character == 3) return kBreakKey;  // Ctrl-Break, Ctrl-C
-  if (character == 0 || (character == 0xE0 && scan != 0)) return kExtendedKey + scan;
-  return character;
-}
-
-bool DosTerminal::KeyWaiting(uint16_t& key) {
-  Registers r;
-  r.ax = enhanced_ ? 0x1100 : 0x0100;
-  pc::Interrupt<0x16>(r);
-  if (r.zero) return false;
-  r.ax = enhanced_ ? 0x1000 : 0x0000;
-  pc::Interrupt<0x16>(r);
-  key = r.ax;
-  return true;
-}
-
-int DosTerminal::KeyFromKeyboard() {
-  if (queued_ > 0) {
-    uint16_t key = queue_[0];
-    for (int i = 1; i < queued_; ++i) queue_[i - 1] = queue_[i];
-    --queued_;
-    return PcKey(key);
-  }
-  Registers r;
-  r.ax = enhanced_ ? 0x1000 : 0x0000;
-  pc::Interrupt<0x16>(r);
-  return PcKey(r.ax);
-}
-
-// Standard input as keys, as a script types them: 0 and a scan code is a
-// function or cursor key, a line feed after a return is the same line end
-// and one alone is a line end too, 3 is Ctrl-C. Its end ends the program.
-int DosTerminal::KeyFromInput() {
-  auto next_byte = [this]() -> int {
-    uint8_t byte = 0;
-    Registers r;
-    r.ax = 0x3F00;
-    r.bx = 0;
-    r.cx = 1;
-    r.dx = pc::Offset(&byte);
-    if (doshost::Dos(r) != 0 || r.ax == 0) {
-      ShortString<80> message(name_);
-      message.Append(": end of input");
-      FailAndHalt(message.CStr());
-    }
-    return byte;
-  };
-  for (;;) {
-    int byte = next_byte();
-    bool line_feed_ends_line = !after_return_;
-    after_return_ = byte == 13;
-    if (byte == 10 && !line_feed_ends_line) continue;
-    if (byte == 10) return 13;
-    if (byte == 3) return kBreakKey;
-    if (byte == 0) return kExtendedKey + next_byte();
-    return byte;
-  }
-}
-
-int DosTerminal::NextKey() {
-  if (dos_break_flag != 0) {
-    dos_break_flag = 0;
-    return kBreakKey;
-  }
-  return keyboard_ ? KeyFromKeyboard() : KeyFromInput();
-}
-
-bool DosTerminal::BreakTyped() {
-  if (dos_break_flag != 0) {
-    dos_break_flag = 0;
-    return true;
-  }
-  if (!keyboard_) return false;  // the rest of a file of keys is for later questions
-  uint16_t key = 0;
-  while (queued_ < 16 && KeyWaiting(key)) {
-    if (PcKey(key) == kBreakKey) {
-      queued_ = 0;
-      return true;
-    }
-    queue_[queued_++] = key;
-  }
-  return false;
-}
+int DosTerminal::NextKey() { return keys_.Next(); }
+bool DosTerminal::BreakTyped() { return keys_.BreakWaiting(); }
 
 uint32_t DosTerminal::Milliseconds() {
   uint32_t ticks = pc::PeekLong(kBiosData, 0x6C);
