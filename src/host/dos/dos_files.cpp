@@ -426,8 +426,9 @@ int GetCurrentDirectory(Path& path) {
 // DOS renames only onto a free name. The old file first moves aside under
 // a name of its own, then the new one takes its name, and only then is the
 // old one erased: a failure on the way puts the old file back, and nothing
-// is erased before both renames are done. Both renames change one
-// directory, which DOS writes out at once when both entries share a sector.
+// is erased before both renames are done. A power cut between the two
+// renames leaves the old file under its ~TLnnnnn.Bnn name, which no later
+// run clears.
 int ReplaceFile(const char* source, const char* target) {
   if (HasWildcards(source) || HasWildcards(target)) return Report(kFileNotFound);
   uint8_t attributes = 0;
