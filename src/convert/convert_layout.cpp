@@ -92,6 +92,18 @@ void ShowLine(const char* text) {
 // copy cut off by an earlier run leaves it.
 enum class Match : uint8_t { kSame, kLeadingPart, kDifferent };
 
+// Whether the first count bytes of two blocks are the same, a word at a
+// time: the blocks are words, which Read fills as bytes.
+bool SameBytes(const uint64_t* a, const uint64_t* b, int count) {
+  uint64_t differ = 0;
+  int words = count / 8;
+  for (int i = 0; i < words; ++i) differ |= a[i] ^ b[i];
+  const uint8_t* bytes_a = reinterpret_cast<const uint8_t*>(a);
+  const uint8_t* bytes_b = reinterpret_cast<const uint8_t*>(b);
+  for (int i = words * 8; i < count; ++i) differ |= bytes_a[i] ^ bytes_b[i];
+  return differ == 0;
+}
+
 Match CompareWithSource(const char* source, const char* copy) {
   dos::Handle a = -1, b = -1;
   if (dos::Open(source, dos::Access::kRead, a) != dos::kOk) return Match::kDifferent;
@@ -99,16 +111,14 @@ Match CompareWithSource(const char* source, const char* copy) {
     dos::Close(a);
     return Match::kDifferent;
   }
-  static uint8_t block_a[CopyBlockSize], block_b[CopyBlockSize];
+  static uint64_t block_a[CopyBlockSize / 8], block_b[CopyBlockSize / 8];
   Match match = Match::kDifferent;
   for (;;) {
     uint16_t read_a = 0, read_b = 0;
     if (dos::Read(a, block_a, CopyBlockSize, read_a) != dos::kOk ||
         dos::Read(b, block_b, CopyBlockSize, read_b) != dos::kOk || read_b > read_a)
       break;
-    bool equal = true;
-    for (int i = 0; i < read_b && equal; ++i) equal = block_a[i] == block_b[i];
-    if (!equal) break;
+    if (!SameBytes(block_a, block_b, read_b)) break;
     if (read_a == 0) {
       match = Match::kSame;
       break;

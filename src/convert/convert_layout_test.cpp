@@ -367,6 +367,15 @@ TEST_F(Convert, FailedCopyErasesNothing) {
        },
        remove("CATEGORY/CATEGORY.002"), 13,
        "Cannot move CATEGORY.002: CATEGORY holds a different file of that name."},
+      {"a copy in CATEGORY that differs in one byte",
+       [](const TempDoor& door) {
+         door.MakeDir("CATEGORY");
+         std::string bytes = CategoryBytes(2);
+         bytes[100] ^= 1;
+         door.Put("CATEGORY/CATEGORY.002", bytes);
+       },
+       remove("CATEGORY/CATEGORY.002"), 13,
+       "Cannot move CATEGORY.002: CATEGORY holds a different file of that name."},
       {"a different, longer catalogue in CATEGORY",
        [](const TempDoor& door) {
          door.MakeDir("CATEGORY");
