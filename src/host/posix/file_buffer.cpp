@@ -38,7 +38,12 @@ ssize_t ReadSome(BufferedFile& file, void* bytes, size_t count) {
 ssize_t WriteSome(BufferedFile& file, const void* bytes, size_t count) {
   if (file.next != file.end && Settle(file) != 0) return -1;
   if (!file.gathers_writes) return host::Write(file.fd, bytes, count);
-  if (file.pending + count > kFileBufferSize && Flush(file) != 0) return -1;
+  if (file.pending + count > kFileBufferSize) {
+    if (Flush(file) != 0) return -1;
+    // The disk writes what came so far while more is gathered; a failure
+    // here is only advice not taken, and Commit tells what did not land.
+    host::StartWriteback(file.fd);
+  }
   std::memcpy(Room(file) + file.pending, bytes, count);
   file.pending += count;
   return static_cast<ssize_t>(count);

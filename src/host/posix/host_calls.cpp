@@ -60,6 +60,14 @@ int Fsync(int fd) {
   if (Faulty()) return -1;
   return skip_syncs ? 0 : fsync(fd);
 }
+int StartWriteback(int fd) {
+  if (Faulty()) return -1;
+#ifdef SYNC_FILE_RANGE_WRITE
+  if (!skip_syncs) return sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+  (void)fd;
+  return 0;
+}
 int Truncate(int fd, off_t length) { return Faulty() ? -1 : ftruncate(fd, length); }
 int Rename(const char* from, const char* to) { return Faulty() ? -1 : rename(from, to); }
 int Unlink(const char* path) { return Faulty() ? -1 : unlink(path); }

@@ -22,6 +22,10 @@ int Stat(const char* path, struct stat* info);
 int Lstat(const char* path, struct stat* info);
 int Fstat(int fd, struct stat* info);
 int Fsync(int fd);
+// Asks the host to start writing the file's changed bytes to the disk and
+// returns without waiting, so that a later Fsync has less to wait for. Only
+// advice: where the host has no such call it does nothing.
+int StartWriteback(int fd);
 int Truncate(int fd, off_t length);
 int Rename(const char* from, const char* to);
 int Unlink(const char* path);
