@@ -3,7 +3,9 @@
 // DOS name to the host entry it stands for. Names are found without case,
 // component by component, the way DOS emulators find them, so TOLVANE.CFG
 // finds tolvane.cfg; a name that does not exist yet is spelt in upper case,
-// as DOS makes it.
+// as DOS makes it. A component spelt on the host as DOS spells it costs one
+// look at that entry; a directory is read only where no entry has that
+// spelling, or to vouch that a name has no namesake.
 //
 // A DOS name never leads to a namesake: the current directory is the host
 // directory the program was started in (or changed into), whatever its
@@ -206,10 +208,6 @@ int ForEachEntry(const std::string& dir, Visit visit) {
   host::CloseDir(d);
   return code;
 }
-
-}  // namespace
-
-namespace {
 
 // A name that can only be an entry of dir itself, never a way elsewhere.
 bool PlainEntryName(const char* name) {
