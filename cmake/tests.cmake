@@ -1,5 +1,13 @@
 # Unit tests beside the code, end-to-end tests of the real programs in a
 # pseudo-terminal, the benchmarks and the fuzzers.
+
+# Built for Windows, only the unit tests: GoogleTest from the source Debian
+# ships, the tests run under wine through the cross-compiling emulator. The
+# end-to-end tests under wine are tests/wine/, built by the Linux build.
+if(WIN32)
+  include(cmake/tests_win32.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VTERM IMPORTED_TARGET vterm)
 find_package(GTest REQUIRED)

@@ -10,11 +10,12 @@ bool break_seen = false;     // Ctrl-C came while no key was read
 uint32_t last_shown = 0;     // when the screen was last shown, in ms
 constexpr uint32_t kProgressInterval = 33;  // about 30 times a second
 
-// The terminal ends the program; the loop only tells the compiler so.
+// The terminal ends the program; the loop only tells the compiler so. It
+// calls again rather than spin in place: Windows' unwinder takes a jump to
+// itself right after a call for the end of the function and never gets
+// through, which a test's terminal that ends the program by throwing meets.
 [[noreturn]] void EndProgram(int exit_code, const char* message) {
-  terminal->End(screen, exit_code, message);
-  for (;;) {
-  }
+  for (;;) terminal->End(screen, exit_code, message);
 }
 
 [[noreturn]] void Break() {

@@ -2,6 +2,9 @@
 #include "temp_door.h"
 
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <process.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,11 +14,30 @@
 
 #include "platform/dos_host.h"
 
-TempDoor::TempDoor(const std::string& door) {
-  dos::CloseAllHandles();  // of a program that ended in the middle of its work
+namespace {
+
+// A fresh folder for the drive.
+std::string MakeRoot() {
+#ifdef _WIN32
+  namespace fs = std::filesystem;
+  static unsigned made = 0;
+  for (;;) {
+    fs::path root = fs::temp_directory_path() /
+                    ("tolvane-test-" + std::to_string(_getpid()) + "-" + std::to_string(++made));
+    if (fs::create_directory(root)) return root.string();
+  }
+#else
   char pattern[] = "/tmp/tolvane-test-XXXXXX";
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
+  return pattern;
+#endif
+}
+
+}  // namespace
+
+TempDoor::TempDoor(const std::string& door) {
+  dos::CloseAllHandles();  // of a program that ended in the middle of its work
+  root_ = MakeRoot();
   door_ = door.empty() ? root_ : root_ + "/" + door;
   std::filesystem::create_directories(door_);
   std::string message;
@@ -58,5 +80,11 @@ void TempDoor::MakeDir(const std::string& relative) const {
 }
 
 void TempDoor::MakeReadOnly(const std::string& relative) const {
+#ifdef _WIN32
+  namespace fs = std::filesystem;
+  fs::permissions(Path(relative), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+#else
   chmod(Path(relative).c_str(), 0444);
+#endif
 }

@@ -1,0 +1,28 @@
+# The unit tests built for Windows and run under wine. GoogleTest is built
+# from its source (Debian's googletest package, /usr/src/googletest, or
+# GTEST_SOURCE_DIR); nothing is downloaded.
+set(GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's source")
+if(NOT EXISTS ${GTEST_SOURCE_DIR}/CMakeLists.txt)
+  message(FATAL_ERROR "GoogleTest's source is not in ${GTEST_SOURCE_DIR}: install Debian's googletest package")
+endif()
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${GTEST_SOURCE_DIR} googletest EXCLUDE_FROM_ALL SYSTEM)
+
+enable_testing()
+set(test_sources)
+foreach(part platform host/${TOLVANE_HOST} toolkit formats utils convert)
+  tolvane_tests(t ${part})
+  list(APPEND test_sources ${t})
+endforeach()
+# Tests that need POSIX itself (fork, symbolic links, pipes, file modes)
+# are the POSIX host's.
+list(FILTER test_sources EXCLUDE REGEX "/(files|setup_dialog|convert_layout)_test\\.cpp$")
+file(GLOB test_support CONFIGURE_DEPENDS tests/support/*.cpp)
+add_executable(tolvane_tests ${test_sources} ${test_support})
+target_include_directories(tolvane_tests PRIVATE tests/support)
+target_compile_options(tolvane_tests PRIVATE -Wno-conversion)
+target_link_libraries(tolvane_tests tl_utils_core tl_convert_core tolvane_host gtest gtest_main)
+# One run of the whole program: wine starts once, not once per test.
+add_test(NAME tolvane_tests COMMAND tolvane_tests --gtest_brief=1)
+
