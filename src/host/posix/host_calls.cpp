@@ -62,11 +62,13 @@ int Fsync(int fd) {
 }
 int StartWriteback(int fd) {
   if (Faulty()) return -1;
+  if (skip_syncs) return 0;
 #ifdef SYNC_FILE_RANGE_WRITE
-  if (!skip_syncs) return sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
+  return sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
   (void)fd;
   return 0;
+#endif
 }
 int Truncate(int fd, off_t length) { return Faulty() ? -1 : ftruncate(fd, length); }
 int Rename(const char* from, const char* to) { return Faulty() ? -1 : rename(from, to); }
