@@ -72,3 +72,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND EXISTS ${CMAKE_SOURCE_DIR}/fuzz/CM
     add_subdirectory(fuzz)
   endif()
 endif()
+
+# The Windows programs under wine against the Linux ones on the same keys
+# (tests/wine/): built on demand, run by scripts/test-windows.
+if(TARGET pty_screen AND EXISTS ${CMAKE_SOURCE_DIR}/tests/wine/wine_e2e_test.cpp)
+  add_executable(tolvane_wine_tests EXCLUDE_FROM_ALL tests/wine/wine_e2e_test.cpp)
+  target_link_libraries(tolvane_wine_tests pty_screen GTest::gtest GTest::gtest_main)
+  target_compile_definitions(tolvane_wine_tests PRIVATE
+    TL_UTILS_PATH="$<TARGET_FILE:tl-utils>"
+    TL_CONVERT_PATH="$<TARGET_FILE:tl-convert>")
+  add_dependencies(tolvane_wine_tests tl-utils tl-convert)
+endif()

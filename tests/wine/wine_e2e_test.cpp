@@ -1,0 +1,199 @@
+// The Windows programs under wine against the Linux ones, on the same keys
+// in a pseudo-terminal (wine draws the Win32 console on it): tl-convert.exe
+// converts a first-release door, and tl-utils.exe takes a full setup and two
+// catalogue additions; each leaves its door byte for byte as the Linux build
+// leaves its own. The Windows side is found through the environment:
+//   TL_WINE           the wine loader (wine or wine64)
+//   TL_UTILS_EXE      tl-utils.exe
+//   TL_CONVERT_EXE    tl-convert.exe
+// and wine's own WINEPREFIX and WINEDEBUG; DISPLAY is left out.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "pty_screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kWait = 10000;
+constexpr int kFirstScreen = 60000;  // wine starts its services on a cold prefix first
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// One side of the comparison: a drive folder with the door in DOOR, and the
+// tools of one build.
+struct Side {
+  bool windows;
+  std::string root;
+
+  std::string Door() const { return root + "/DOOR"; }
+  void Put(const std::string& name, const std::string& bytes) const {
+    fs::create_directories(fs::path(Door() + "/" + name).parent_path());
+    std::ofstream(Door() + "/" + name, std::ios::binary) << bytes;
+  }
+  // Starts a tool in the door, seen as C:\DOOR on both sides.
+  bool Start(PtyScreen& screen, const std::string& linux_path, const char* exe_variable) const {
+    PtyScreen::Options options;
+    options.cwd = Door();
+    if (!windows) {
+      options.env = {"TOLVANE_DRIVES=C=" + root};
+      return screen.Start(linux_path, options);
+    }
+    std::string drive = "Z:" + root;
+    for (char& c : drive)
+      if (c == '/') c = '\\';
+    options.env = {"TOLVANE_DRIVES=C=" + drive, "DISPLAY", "WAYLAND_DISPLAY"};
+    options.args = {Environment(exe_variable)};
+    return screen.Start(Environment("TL_WINE"), options);
+  }
+  // Every file and folder below the drive, by path, with its bytes.
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      std::string name = fs::relative(entry.path(), root).string();
+      if (entry.is_directory()) {
+        files[name] = "<folder>";
+        continue;
+      }
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+  }
+};
+
+// A category file: one 102-byte record per word, the word padded with blanks.
+std::string Category(std::initializer_list<const char*> words) {
+  std::string bytes;
+  for (const char* word : words) {
+    std::string record = word;
+    record.resize(102, ' ');
+    bytes += record;
+  }
+  return bytes;
+}
+
+int ExitCode(PtyScreen& screen) {
+  int status = 0;
+  if (!screen.WaitExit(kWait, status) || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+class WineE2e : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"TL_WINE", "TL_UTILS_EXE", "TL_CONVERT_EXE"})
+      if (Environment(name).empty()) GTEST_SKIP() << name << " is not set";
+    char pattern[] = "/tmp/tl-wine-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    top_ = pattern;
+    linux_ = {false, top_ + "/linux"};
+    windows_ = {true, top_ + "/windows"};
+    for (const Side* side : {&linux_, &windows_}) fs::create_directories(side->Door());
+  }
+  void TearDown() override {
+    if (!top_.empty()) fs::remove_all(top_);
+  }
+
+  // Both doors hold the same files, byte for byte.
+  void ExpectSameFiles() {
+    auto expected = linux_.Files(), found = windows_.Files();
+    EXPECT_FALSE(expected.empty());
+    for (const auto& [name, bytes] : expected) {
+      auto it = found.find(name);
+      if (it == found.end()) {
+        ADD_FAILURE() << name << " is missing on the Windows side";
+        continue;
+      }
+      EXPECT_TRUE(it->second == bytes) << name << " differs: " << it->second.size() << " bytes against "
+                                       << bytes.size();
+    }
+    for (const auto& [name, bytes] : found)
+      EXPECT_TRUE(expected.count(name) != 0) << name << " is only on the Windows side";
+  }
+
+  std::string top_;
+  Side linux_, windows_;
+};
+
+TEST_F(WineE2e, ConvertLeavesTheDoorAsOnLinux) {
+  for (const Side* side : {&linux_, &windows_}) {
+    side->Put("TOLVANE.CFG", "10\r\n5\r\nY\r\n");
+    side->Put("CATEGORY.001", Category({"BADGER", "OTTER"}));
+    side->Put("CATEGORY.002", Category({"OSLO"}));
+    side->Put("CATEGORY.005", Category({"GLOMMA", "LAGEN", "TANA"}));
+    side->Put("TOLVANE.CAT", "\x0C" "CATEGORY.001\x0C" "CATEGORY.002\x0C" "CATEGORY.005");
+    side->Put("TOLVANE.SIZ", "6\r\n");
+    PtyScreen screen;
+    ASSERT_TRUE(side->Start(screen, TL_CONVERT_PATH, "TL_CONVERT_EXE"));
+    ASSERT_TRUE(screen.WaitForTextAnywhere("Copying Categories --->   5", kFirstScreen)) << screen.Text();
+    EXPECT_EQ(ExitCode(screen), 0) << (side->windows ? "Windows: " : "Linux: ") << screen.Text();
+  }
+  ExpectSameFiles();
+}
+
+// Types a line and waits until the next prompt has come.
+void Answer(PtyScreen& screen, const std::string& line, int col, int row, const std::string& next) {
+  screen.Type(line + "\r");
+  ASSERT_TRUE(screen.WaitForText(col, row, next, kWait)) << screen.Text();
+}
+
+void WaitForMenu(PtyScreen& screen, int timeout_ms) {
+  ASSERT_TRUE(screen.WaitForText(7, 16, "Exit and Save", timeout_ms)) << screen.Text();
+}
+
+// C with every answer, then X; the next run adds two category files.
+TEST_F(WineE2e, SetupAndTwoAdditionsFromKeysAsOnLinux) {
+  for (const Side* side : {&linux_, &windows_}) {
+    SCOPED_TRACE(side->windows ? "Windows" : "Linux");
+    side->Put("TLCAT.ARJ", "Stand-in for the category archive.\r\n");
+    {
+      PtyScreen screen;
+      ASSERT_TRUE(side->Start(screen, TL_UTILS_PATH, "TL_UTILS_EXE"));
+      WaitForMenu(screen, kFirstScreen);
+      screen.Type("c");
+      ASSERT_TRUE(screen.WaitForText(20, 7, "Enter Sysop's First Name:", kWait)) << screen.Text();
+      Answer(screen, "Ann", 20, 9, "Enter Sysop's Last Name :");
+      Answer(screen, "Smith", 20, 11, "Enter BBS Name           :");
+      Answer(screen, "The \xC3\x84gir BBS", 20, 13, "Enter ComPort            :");  // "Ä" in UTF-8
+      Answer(screen, "COM2", 20, 15, "Do you run in Mononchrome? (Y/N)");
+      Answer(screen, "n", 15, 18, "Enter BBS Type:");
+      Answer(screen, "9", 15, 7, "Words allowed per day?   :");
+      Answer(screen, "15", 15, 9, "Point Loss for being hung:");
+      Answer(screen, "-2", 15, 11, "Show unguessed word if player loses? (Y/N):");
+      screen.Type("y\r");
+      WaitForMenu(screen, kWait);
+      screen.Type("x");
+      ASSERT_EQ(ExitCode(screen), 0) << screen.Text();
+    }
+    side->Put("CATEGORY/ANIMALS.TL", Category({"BADGER", "OTTER", "HERON", "LYNX"}));
+    side->Put("CATEGORY/CITIES.TL", Category({"OSLO", "BERGEN"}));
+    PtyScreen screen;
+    ASSERT_TRUE(side->Start(screen, TL_UTILS_PATH, "TL_UTILS_EXE"));
+    WaitForMenu(screen, kFirstScreen);
+    screen.Type("a");
+    ASSERT_TRUE(screen.WaitForText(3, 8, "Total In Database: 0", kWait)) << screen.Text();
+    screen.Type("animals.tl\r");
+    ASSERT_TRUE(screen.WaitForText(3, 8, "Total In Database: 4", kWait)) << screen.Text();
+    screen.Type("CITIES.TL\r");
+    ASSERT_TRUE(screen.WaitForText(3, 8, "Total In Database: 6", kWait)) << screen.Text();
+    screen.Type("\r");
+    WaitForMenu(screen, kWait);
+    screen.Type("x");
+    ASSERT_EQ(ExitCode(screen), 0) << screen.Text();
+  }
+  ExpectSameFiles();
+}
+
+}  // namespace
