@@ -6,12 +6,14 @@
 // and by the same script with the copies put on the disk (sync) before the
 // originals are erased, as tl-convert does. Before each run the door is put
 // back as it was (the files renamed back out of CATEGORY) and the disk is
-// synced, so that every run starts alike. Prints the medians, tl-convert's
-// ratios to both scripts, and what the screen costs, for category files of
-// 512 KiB and of 3,342,234 bytes (32,767 words of 102 bytes, the most a
-// word total counts).
+// synced, so that every run starts alike. Prints the medians of the time
+// taken and of the processor time used (which a disk shared with other work
+// sways less), tl-convert's ratios to both scripts, and what the screen
+// costs, for category files of 512 KiB and of 3,342,234 bytes (32,767 words
+// of 102 bytes, the most a word total counts).
 //
 //   convert_bench [rounds [tl-convert]]   (5 rounds, the tl-convert built beside it)
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,6 +136,14 @@ double Detached(const std::string& root, const char* program, const char* script
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Seconds(start) : -1;
 }
 
+// Processor time, user and system, of the child processes that ended so far.
+double ChildrenCpu() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   size_t n = times.size();
@@ -150,10 +160,11 @@ bool Measure(const std::string& program, const std::string& root, size_t file_by
   std::string door = root + "/DOOR";
   MakeDoor(door, file_bytes);
   sync();
-  std::vector<double> times[kRunners];
+  std::vector<double> times[kRunners], cpu[kRunners];
   for (int round = 0; round < rounds; ++round) {
     for (int k = 0; k < kRunners; ++k) {
       int runner = (round + k) % kRunners;
+      double cpu_before = ChildrenCpu();
       double t = runner == kScreen       ? InTerminal(program, root)
                  : runner == kNoTerminal ? Detached(root, program.c_str(), nullptr)
                  : runner == kShell      ? Detached(root, nullptr, kShellMove)
@@ -164,19 +175,23 @@ bool Measure(const std::string& program, const std::string& root, size_t file_by
         return false;
       }
       times[runner].push_back(t);
+      cpu[runner].push_back(ChildrenCpu() - cpu_before);
       Restore(door);
     }
   }
   std::printf("%d category files of %zu bytes, median of %d runs each:\n", kCategories, file_bytes,
               rounds);
+  std::printf("  %-34s %8s %8s\n", "", "time", "CPU");
   for (int runner = 0; runner < kRunners; ++runner)
-    std::printf("  %-34s %.3f s\n", kRunnerNames[runner], Median(times[runner]));
-  std::printf("  ratio tl-convert (screen) / shell:         %.2f\n",
-              Median(times[kScreen]) / Median(times[kShell]));
-  std::printf("  ratio tl-convert (screen) / synced shell:  %.2f\n",
-              Median(times[kScreen]) / Median(times[kSyncedShell]));
-  std::printf("  ratio screen / no terminal:                %.2f\n",
-              Median(times[kScreen]) / Median(times[kNoTerminal]));
+    std::printf("  %-34s %6.3f s %6.3f s\n", kRunnerNames[runner], Median(times[runner]),
+                Median(cpu[runner]));
+  auto ratio = [&](const char* what, Runner a, Runner b) {
+    std::printf("  ratio %-28s %6.2f   %6.2f\n", what, Median(times[a]) / Median(times[b]),
+                Median(cpu[a]) / Median(cpu[b]));
+  };
+  ratio("tl-convert (screen) / shell", kScreen, kShell);
+  ratio("tl-convert / synced shell", kScreen, kSyncedShell);
+  ratio("screen / no terminal", kScreen, kNoTerminal);
   std::fflush(stdout);
   return true;
 }
