@@ -184,7 +184,7 @@ bool MoveCopy(const char* name) {
     }
   }
   ShowMeterFor(name);
-  CopyResult result = CopyFile(source, target);
+  CopyResult result = CopyFile(source, target, DirectoryCommit::kByCaller);
   // The copy is read back: only a copy known to hold the same bytes lets
   // its original be erased.
   if (result == CopyDone && CompareWithSource(source.CStr(), target.CStr()) != Match::kSame)
@@ -376,6 +376,17 @@ bool AllErasable() {
   return true;
 }
 
+// The copies' names reach the disk together, once every copy is whole; the
+// originals may be erased only after that.
+bool CopiesOnDisk() {
+  int error = dos::CommitDirectory(TargetDirectory.CStr());
+  if (error == dos::kOk) return true;
+  ShowProblem("Cannot make sure of ", TargetDirectory.CStr(), ": ");
+  WriteText(dos::ErrorText(error));
+  ShowLine(". Nothing was erased and TOLVANE.CFG is unchanged.");
+  return false;
+}
+
 // Erases the originals copied in this run, by the list made while copying,
 // categories first, the word total and the catalogue last.
 void EraseMoved() {
@@ -482,7 +493,7 @@ int ConvertHeldDoor() {
     ReportFailures();
     return 1;
   }
-  if (!AllErasable()) return 1;
+  if (!CopiesOnDisk() || !AllErasable()) return 1;
   CheckBreak();
   // From here on the run finishes: the door is pointed at the checked
   // copies first, and only then are the originals erased.

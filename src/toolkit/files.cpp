@@ -77,7 +77,7 @@ int SameFileAs(const FileName& source, const FileName& target, bool& same) {
 
 }  // namespace
 
-CopyResult CopyFile(const FileName& source, const FileName& target) {
+CopyResult CopyFile(const FileName& source, const FileName& target, DirectoryCommit commit) {
   if (source == target) return CopySameName;
   dos::Handle in = -1, out = -1;
   if (dos::Open(source.CStr(), dos::Access::kReadWrite, in) != dos::kOk) return CopyNoSource;
@@ -104,7 +104,8 @@ CopyResult CopyFile(const FileName& source, const FileName& target) {
     return whole ? CopyNoTarget : CopyShortWrite;
   }
   // In place, but not known to be on the disk: as good as not copied.
-  if (dos::CommitDirectory(DirectoryOf(target.CStr()).CStr()) != dos::kOk) return CopyShortWrite;
+  if (commit == DirectoryCommit::kWithEachCopy &&
+      dos::CommitDirectory(DirectoryOf(target.CStr()).CStr()) != dos::kOk) return CopyShortWrite;
   return CopyDone;
 }
 

@@ -33,7 +33,13 @@ int LookFor(const char* name, bool& exists);
 // nothing behind. CopySameName also when the two names are one file. After
 // a failure dos::LastError() tells why. Ctrl-C stops a copy (nothing is
 // left of it) and then the program.
-CopyResult CopyFile(const FileName& source, const FileName& target);
+//
+// The copy's name reaches the disk with it, unless the caller copies many
+// files into one directory and commits that directory once after the last
+// (kByCaller); until then a power cut may leave the directory without it.
+enum class DirectoryCommit : uint8_t { kWithEachCopy, kByCaller };
+CopyResult CopyFile(const FileName& source, const FileName& target,
+                    DirectoryCommit commit = DirectoryCommit::kWithEachCopy);
 
 // While a long copy runs, the screen follows it: with CopyMeterRow set (not
 // 0), CopyFile shows the share copied so far ("42%") at (CopyMeterColumn,
