@@ -23,6 +23,17 @@ add_executable(tolvane_tests ${test_sources} ${test_support})
 target_include_directories(tolvane_tests PRIVATE tests/support)
 target_compile_options(tolvane_tests PRIVATE -Wno-conversion)
 target_link_libraries(tolvane_tests tl_utils_core tl_convert_core tolvane_host gtest gtest_main)
-# One run of the whole program: wine starts once, not once per test.
-add_test(NAME tolvane_tests COMMAND tolvane_tests --gtest_brief=1)
+# Wine starts once per part, not once per test; the fault runs, which make
+# most of the time, are split so that ctest -j2 runs two at once.
+set(parts
+  "unit:-*Faults*"
+  "utils_faults:UtilsFaults.*"
+  "convert_faults_a:*ConvertFaults*/0:*ConvertFaults*/1"
+  "convert_faults_b:*ConvertFaults*/2:*ConvertFaults*/3")
+foreach(part ${parts})
+  string(REPLACE ":" ";" fields "${part}")
+  list(POP_FRONT fields name)
+  string(REPLACE ";" ":" filter "${fields}")
+  add_test(NAME tolvane_tests_${name} COMMAND tolvane_tests --gtest_brief=1 --gtest_filter=${filter})
+endforeach()
 

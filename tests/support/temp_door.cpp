@@ -47,6 +47,14 @@ TempDoor::TempDoor(const std::string& door) {
 
 TempDoor::~TempDoor() {
   std::error_code ignored;
+#ifdef _WIN32
+  // Windows removes neither a folder that holds a file still open (a
+  // program that ended in the middle of its work) nor a read-only file.
+  dos::CloseAllHandles();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root_, ignored))
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ignored);
+#endif
   std::filesystem::remove_all(root_, ignored);
 }
 
