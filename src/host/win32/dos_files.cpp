@@ -46,6 +46,22 @@ HANDLE HandleOf(Handle handle) {
 
 int LastErrorCode() { return ErrorOf(GetLastError()); }
 
+// Windows' device names (CON, NUL, COM1 ...), with any extension, stand for
+// the devices in every folder: never opened as door files, for a serial
+// port may well be the board's modem.
+bool IsDeviceName(const std::wstring& path) {
+  size_t start = path.find_last_of(L"\\/");
+  std::wstring name = path.substr(start == std::wstring::npos ? 0 : start + 1);
+  name = name.substr(0, name.find(L'.'));
+  while (!name.empty() && name.back() == L' ') name.pop_back();
+  for (wchar_t& c : name)
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
+    if (name == device) return true;
+  return name.size() == 4 && (name.compare(0, 3, L"COM") == 0 || name.compare(0, 3, L"LPT") == 0) &&
+         name[3] >= L'1' && name[3] <= L'9';
+}
+
 // What an opened file turned out to be: plain files only (a device such as
 // NUL or COM1 is none), never a directory, and for writing neither a link
 // nor read-only.
@@ -62,6 +78,7 @@ int CheckOpened(HANDLE h, bool writing) {
 // Opens a host file as a DOS file. One made just now is removed again when
 // it turns out unusable.
 int OpenHost(const std::wstring& path, bool writing, DWORD disposition, Handle& handle) {
+  if (IsDeviceName(path)) return kNotAFile;
   DWORD access = writing ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
   DWORD flags = FILE_ATTRIBUTE_NORMAL | (writing ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
   HANDLE h = host::CreateFile(path.c_str(), access, disposition, flags);
@@ -167,6 +184,7 @@ int Create(const char* name, Handle& handle) {
   HostName host;
   int code = ResolvePlain(name, kPathNotFound, full, host);
   if (code != kOk) return Report(code);
+  if (IsDeviceName(host.path)) return Report(kNotAFile);
   if (host.exists && IsDirectory(host.attributes)) return Report(kAccessDenied);
   if (host.exists && IsLink(host.attributes)) return Report(kSymbolicLink);
   if (host.exists && ReadOnly(host.attributes)) return Report(kAccessDenied);
@@ -279,6 +297,7 @@ int Erase(const char* name) {
   HostName host;
   int code = ResolveExisting(name, host);
   if (code != kOk) return Report(code);
+  if (IsDeviceName(host.path)) return Report(kNotAFile);
   if (IsDirectory(host.attributes) || ReadOnly(host.attributes)) return Report(kAccessDenied);
   return host::DeleteFile(host.path.c_str()) ? kOk : Report(LastErrorCode());
 }
@@ -311,6 +330,7 @@ int ReplaceFile(const char* source, const char* target) {
   if (!from.exists) return Report(kFileNotFound);
   code = Resolve(target, full_target, to);
   if (code != kOk) return Report(code);
+  if (IsDeviceName(to.path)) return Report(kNotAFile);
   if (to.exists && IsDirectory(to.attributes)) return Report(kAccessDenied);
   if (to.exists && !IsLink(to.attributes) && ReadOnly(to.attributes)) return Report(kAccessDenied);
   DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;

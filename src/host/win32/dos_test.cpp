@@ -1,0 +1,208 @@
+// The Windows host's DOS file services on real folders: Windows' drive
+// letters and TOLVANE_DRIVES, names found without case, the read-only
+// attribute, devices, temporary files and the lock.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/dos_host.h"
+#include "host/win32/host_calls.h"
+
+namespace dos {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Win32Dos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A folder of its own for each test: temporary files are cleared once
+    // per folder and run.
+    static int made = 0;
+    root_ = fs::temp_directory_path() /
+            ("tolvane-dos-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++made));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "DOOR");
+    Map("C=" + root_.string(), root_ / "DOOR");
+  }
+  void TearDown() override {
+    CloseAllHandles();
+    for (const auto& entry : fs::recursive_directory_iterator(root_))
+      SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    fs::remove_all(root_);
+  }
+  void Map(const std::string& drives, const fs::path& cwd) {
+    std::string message;
+    ASSERT_TRUE(InitDrives(drives.c_str(), cwd.string(), message)) << message;
+  }
+  void Put(const std::string& relative, const std::string& bytes) const {
+    std::ofstream(root_ / "DOOR" / relative, std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& relative) const {
+    std::ifstream in(root_ / "DOOR" / relative, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<missing>";
+  }
+  std::string ReadAll(const char* name) {
+    Handle handle;
+    if (Open(name, Access::kRead, handle) != kOk) return "<cannot open>";
+    char buffer[256];
+    uint16_t moved = 0;
+    dos::Read(handle, buffer, sizeof buffer, moved);
+    Close(handle);
+    return std::string(buffer, moved);
+  }
+
+  fs::path root_;
+};
+
+TEST_F(Win32Dos, CurrentDirectoryAndNamesWithoutCase) {
+  Path cwd;
+  GetCurrentDirectory(cwd);
+  EXPECT_EQ(std::string(cwd.CStr()), "C:\\DOOR");
+  Put("tolvane.cfg", "10\r\n");
+  EXPECT_EQ(ReadAll("TOLVANE.CFG"), "10\r\n");
+  EXPECT_EQ(ReadAll("C:\\door\\Tolvane.Cfg"), "10\r\n");
+  EXPECT_EQ(FindFirst("TOLVANE.C?G", kAnyEntry), kOk);
+  EXPECT_EQ(FindFirst("*.XYZ", kAnyEntry), kNoMoreFiles);
+  EXPECT_EQ(FindFirst("NOWHERE\\X", kAnyEntry), kPathNotFound);
+  EXPECT_EQ(FindFirst("D:\\X", kAnyEntry), kInvalidDrive) << "only C: is mapped";
+  EXPECT_EQ(HostPath("C:\\DOOR\\X"), (root_ / "DOOR" / "X").string());
+}
+
+TEST_F(Win32Dos, WindowsOwnDrivesAndShortNames) {
+  fs::path long_folder = root_ / "Door With A Long Name";
+  fs::create_directories(long_folder);
+  Map("", long_folder);
+  Path cwd;
+  GetCurrentDirectory(cwd);
+  std::string dos_cwd = cwd.CStr();
+  // The drive is Windows' own, and the long name is the short one where
+  // Windows keeps short names.
+  EXPECT_EQ(dos_cwd.substr(0, 2), root_.string().substr(0, 2));
+  EXPECT_EQ(dos_cwd.find(' '), std::string::npos) << dos_cwd;
+  Handle handle;
+  ASSERT_EQ(CreateNew("NEW.TXT", handle), kOk);
+  Close(handle);
+  EXPECT_TRUE(fs::exists(long_folder / "NEW.TXT"));
+}
+
+TEST_F(Win32Dos, DriveMapsThatCannotBeUsedAreRefusedByName) {
+  struct Case {
+    const char* drives;
+    fs::path cwd;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"C=relative\\path", root_ / "DOOR", "maps no drive"},
+      {"C", root_ / "DOOR", "maps no drive"},
+      {"D=Q:\\elsewhere", root_ / "DOOR", "lies on no DOS drive"},
+  };
+  for (const Case& c : cases) {
+    std::string message;
+    EXPECT_FALSE(InitDrives(c.drives, c.cwd.string(), message)) << c.drives;
+    EXPECT_NE(message.find(c.said), std::string::npos) << message;
+  }
+}
+
+TEST_F(Win32Dos, ReadOnlyFilesAreNeitherWrittenErasedNorReplaced) {
+  Put("TOLVANE.CTL", "old");
+  Put("NEW.TMP", "new");
+  SetFileAttributesW((root_ / "DOOR" / "TOLVANE.CTL").c_str(), FILE_ATTRIBUTE_READONLY);
+  uint8_t attributes = 0;
+  ASSERT_EQ(GetAttributes("TOLVANE.CTL", attributes), kOk);
+  EXPECT_EQ(attributes & kReadOnly, kReadOnly);
+  Handle handle;
+  EXPECT_EQ(Open("TOLVANE.CTL", Access::kReadWrite, handle), kAccessDenied);
+  EXPECT_EQ(Create("TOLVANE.CTL", handle), kAccessDenied);
+  EXPECT_EQ(Erase("TOLVANE.CTL"), kAccessDenied);
+  EXPECT_EQ(ReplaceFile("NEW.TMP", "TOLVANE.CTL"), kAccessDenied);
+  EXPECT_EQ(Get("TOLVANE.CTL"), "old");
+  EXPECT_EQ(Get("NEW.TMP"), "new");
+}
+
+TEST_F(Win32Dos, ReplacingPutsTheNewFileInPlace) {
+  Put("TOLVANE.CFG", "old");
+  Path temporary;
+  Handle handle;
+  ASSERT_EQ(CreateTemporary("", temporary, handle), kOk);
+  std::string name = temporary.CStr();
+  // ~TL, five digits of the process, .$ and two of a count: a DOS name.
+  EXPECT_EQ(name.substr(0, 11), "C:\\DOOR\\~TL");
+  EXPECT_EQ(name.size(), 8u + 12u);
+  EXPECT_EQ(name.substr(16, 2), ".$");
+  uint16_t moved = 0;
+  ASSERT_EQ(Write(handle, "new", 3, moved), kOk);
+  ASSERT_EQ(Commit(handle), kOk);
+  ASSERT_EQ(Close(handle), kOk);
+  ASSERT_EQ(ReplaceFile(name.c_str(), "TOLVANE.CFG"), kOk);
+  EXPECT_EQ(Get("TOLVANE.CFG"), "new");
+  EXPECT_FALSE(fs::exists(root_ / "DOOR" / name.substr(8)));
+  bool same = false;
+  ASSERT_EQ(SameFile("TOLVANE.CFG", "C:\\DOOR\\tolvane.cfg", same), kOk);
+  EXPECT_TRUE(same);
+}
+
+TEST_F(Win32Dos, LeftoversOfEndedRunsAreCleared) {
+  // Process 1 is no program of ours that still runs.
+  Put("~TL00001.$00", "left");
+  Put("~TLZZZZZ.$00", "left");
+  Put("~TLNOTE.TXT", "kept");
+  Path temporary;
+  Handle handle;
+  ASSERT_EQ(CreateTemporary("", temporary, handle), kOk);
+  Close(handle);
+  Erase(temporary.CStr());
+  EXPECT_FALSE(fs::exists(root_ / "DOOR" / "~TL00001.$00"));
+  EXPECT_FALSE(fs::exists(root_ / "DOOR" / "~TLZZZZZ.$00"));
+  EXPECT_TRUE(fs::exists(root_ / "DOOR" / "~TLNOTE.TXT"));
+}
+
+TEST_F(Win32Dos, DevicesAndFoldersAreNoDoorFiles) {
+  Handle handle;
+  EXPECT_EQ(Open("NUL", Access::kRead, handle), kNotAFile);
+  EXPECT_EQ(Create("CON", handle), kNotAFile);
+  EXPECT_EQ(Open("COM1.TXT", Access::kReadWrite, handle), kNotAFile);
+  Put("NEW.TMP", "new");
+  EXPECT_EQ(ReplaceFile("NEW.TMP", "LPT1"), kNotAFile);
+  ASSERT_EQ(MakeDirectory("CATEGORY"), kOk);
+  EXPECT_EQ(MakeDirectory("CATEGORY"), kAccessDenied);
+  EXPECT_EQ(Open("CATEGORY", Access::kRead, handle), kAccessDenied);
+  EXPECT_EQ(Erase("CATEGORY"), kAccessDenied);
+  EXPECT_EQ(FindFirst("CATEGORY", kArchive), kFileNotFound);
+  EXPECT_EQ(FindFirst("CATEGORY", kDirectory), kOk);
+}
+
+TEST_F(Win32Dos, TheDoorIsHeldByOneProgramAtATime) {
+  Handle first, second;
+  ASSERT_EQ(LockDirectory("", first), kOk);
+  EXPECT_EQ(LockDirectory("C:\\DOOR", second), kLockViolation);
+  ASSERT_EQ(MakeDirectory("OTHER"), kOk);
+  Handle other;
+  EXPECT_EQ(LockDirectory("OTHER", other), kOk) << "another folder is free";
+  ASSERT_EQ(Unlock(first), kOk);
+  EXPECT_EQ(LockDirectory("", second), kOk);
+}
+
+TEST_F(Win32Dos, HostFailuresAreTheHostsErrors) {
+  struct Case {
+    int error;
+    int expected;
+  };
+  const Case cases[] = {{ENOSPC, kDiskFull}, {EIO, kGeneralFailure}, {EMFILE, kTooManyOpenFiles},
+                        {EACCES, kAccessDenied}};
+  Put("TOLVANE.CFG", "x");
+  for (const Case& c : cases) {
+    host::CountCalls();
+    host::FailCall(1, c.error);
+    uint8_t attributes;
+    EXPECT_EQ(GetAttributes("TOLVANE.CFG", attributes), c.expected) << c.error;
+    EXPECT_EQ(GetAttributes("TOLVANE.CFG", attributes), kOk) << "the fault comes once";
+  }
+}
+
+}  // namespace
+}  // namespace dos
