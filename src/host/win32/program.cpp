@@ -37,11 +37,25 @@ void PrintHelp(const ProgramInfo& info) {
       info.name, info.name, info.summary, info.details, info.exit_codes, info.name);
 }
 
+// A line for the error output: through the console's own characters when
+// it is the console, whatever its code page, else in UTF-8.
+void PrintError(const std::string& utf8) {
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  std::fflush(stderr);
+  if (!IsConsole(error)) {
+    WriteAll(error, utf8 + "\r\n");
+    return;
+  }
+  std::wstring wide = host_text::FromUtf8(utf8) + L"\r\n";
+  DWORD written;
+  WriteConsoleW(error, wide.c_str(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
 // Standard output took all that was written to it; a full or closed output
 // is said on the error output and gives 1.
 int OutputWritten(const char* name) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  std::fprintf(stderr, "%s: cannot write to standard output\n", name);
+  PrintError(std::string(name) + ": cannot write to standard output");
   return 1;
 }
 
@@ -83,10 +97,20 @@ int PrintDrives(const char* name) {
   dos::Path path;
   std::string dos_cwd = "on no DOS drive";
   if (mapped && dos::GetCurrentDirectory(path) == dos::kOk) dos_cwd = Utf8Of(path.CStr());
-  std::printf("Current directory: %s (%s)\n", dos_cwd.c_str(), cwd.c_str());
+  // The folder's own name may hold characters the console's code page lacks.
+  std::printf("Current directory: %s (", dos_cwd.c_str());
+  std::fflush(stdout);
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  std::wstring folder = host_text::FromUtf8(cwd);
+  DWORD moved;
+  if (IsConsole(out))
+    WriteConsoleW(out, folder.c_str(), static_cast<DWORD>(folder.size()), &moved, nullptr);
+  else
+    WriteAll(out, cwd);
+  std::printf(")\n");
   int written = OutputWritten(name);
   if (mapped) return written;
-  std::fprintf(stderr, "%s: %s\n", name, message.c_str());
+  PrintError(std::string(name) + ": " + message);
   return 1;
 }
 
@@ -101,8 +125,6 @@ Terminal* ChooseTerminal(const char* name) {
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
-  // UTF-8 for what the C library writes to the console (help, messages).
-  SetConsoleOutputCP(CP_UTF8);
   if (argc > 1) {
     const char* option = argv[1];
     if (argc == 2 && (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0)) {
@@ -114,12 +136,12 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
       return OutputWritten(info.name);
     }
     if (argc == 2 && std::strcmp(option, "--drives") == 0) return PrintDrives(info.name);
-    std::fprintf(stderr, "usage: %s (takes no arguments; see %s --help)\n", info.name, info.name);
+    PrintError(std::string("usage: ") + info.name + " (takes no arguments; see " + info.name + " --help)");
     return 2;
   }
   std::string cwd, message;
   if (!SetUpDrives(cwd, message)) {
-    std::fprintf(stderr, "%s: %s\n", info.name, message.c_str());
+    PrintError(std::string(info.name) + ": " + message);
     return 1;
   }
   console_break::Install();
