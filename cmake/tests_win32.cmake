@@ -11,7 +11,7 @@ add_subdirectory(${GTEST_SOURCE_DIR} googletest EXCLUDE_FROM_ALL SYSTEM)
 
 enable_testing()
 set(test_sources)
-foreach(part platform host/${TOLVANE_HOST} toolkit formats utils convert)
+foreach(part platform host/common host/${TOLVANE_HOST} toolkit formats utils convert)
   tolvane_tests(t ${part})
   list(APPEND test_sources ${t})
 endforeach()

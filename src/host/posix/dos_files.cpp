@@ -8,7 +8,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -17,6 +16,8 @@
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/dos_names.h"
+#include "host/common/handle_table.h"
+#include "host/common/temporary_names.h"
 #include "host/posix/dos_paths.h"
 #include "host/posix/file_buffer.h"
 #include "host/posix/host_calls.h"
@@ -24,28 +25,24 @@
 namespace dos {
 namespace {
 
-constexpr Handle kFirstHandle = 5;
-constexpr int kHandleCount = 64;
-std::array<BufferedFile, kHandleCount> files;  // a free handle's descriptor is -1
+bool InUse(const BufferedFile& file) { return file.fd >= 0; }
+
+HandleTable<BufferedFile, InUse> files;
 
 int AddHandle(int fd, Handle& handle, bool gathers_writes = false) {
-  for (int i = 0; i < kHandleCount; ++i) {
-    if (files[i].fd >= 0) continue;
-    files[i].fd = fd;
-    files[i].gathers_writes = gathers_writes;
-    Forget(files[i]);
-    handle = static_cast<Handle>(kFirstHandle + i);
-    return kOk;
+  BufferedFile* file = files.Free(handle);
+  if (file == nullptr) {
+    close(fd);
+    return kTooManyOpenFiles;
   }
-  close(fd);
-  return kTooManyOpenFiles;
+  file->fd = fd;
+  file->gathers_writes = gathers_writes;
+  Forget(*file);
+  return kOk;
 }
 
 // The file of an open handle, or null.
-BufferedFile* FileOf(Handle handle) {
-  int i = handle - kFirstHandle;
-  return i >= 0 && i < kHandleCount && files[i].fd >= 0 ? &files[i] : nullptr;
-}
+BufferedFile* FileOf(Handle handle) { return files.Find(handle); }
 
 // The DOS code for a write the host refused.
 int WriteFailure(int err) {
@@ -74,35 +71,6 @@ int OpenHost(const std::string& path, int flags, bool writing, Handle& handle,
 
 // ---- Temporary files ----
 
-constexpr char kTemporaryPrefix[] = "~TL";
-
-std::string Base36(unsigned long value, int digits) {
-  std::string text(digits, '0');
-  for (int i = digits - 1; i >= 0; --i, value /= 36)
-    text[i] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[value % 36];
-  return text;
-}
-
-// "~TL" and five digits of the process number, then ".$" and two of a count:
-// a DOS name that no other running program makes.
-std::string TemporaryName(unsigned count) {
-  return kTemporaryPrefix + Base36(static_cast<unsigned long>(getpid()), 5) + ".$" +
-         Base36(count, 2);
-}
-
-// The process that made a temporary file, or 0 when the name is none of ours.
-pid_t MakerOf(const std::string& name) {
-  if (name.size() != 12 || name.compare(0, 3, kTemporaryPrefix) != 0 || name.compare(8, 2, ".$") != 0)
-    return 0;
-  pid_t pid = 0;
-  for (int i = 3; i < 8; ++i) {
-    const char* digit = std::strchr("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", name[i]);
-    if (digit == nullptr || name[i] == 0) return 0;
-    pid = pid * 36 + static_cast<pid_t>(digit - "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-  }
-  return pid;
-}
-
 // Removes the temporary files that runs killed before they could tidy up
 // left in dir: those whose maker no longer runs. Once per directory a run.
 void ClearLeftovers(const std::string& dir) {
@@ -111,7 +79,7 @@ void ClearLeftovers(const std::string& dir) {
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return;
   while (const dirent* e = readdir(d)) {
-    pid_t maker = MakerOf(e->d_name);
+    auto maker = static_cast<pid_t>(MakerOf(e->d_name));
     if (maker <= 0 || maker == getpid() || kill(maker, 0) == 0 || errno != ESRCH) continue;
     struct stat st;
     std::string path = Join(dir, e->d_name);
@@ -131,7 +99,7 @@ int ResolveExisting(const char* name, HostName& host) {
 
 // What was gathered and not committed is dropped, as when the program ends.
 void CloseAllHandles() {
-  for (BufferedFile& file : files) {
+  for (BufferedFile& file : files.Entries()) {
     if (file.fd >= 0) close(file.fd);
     file.fd = -1;
     Forget(file);
@@ -176,8 +144,8 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
   if (code != kOk) return Report(code);
   if (!host.exists) return Report(kPathNotFound);
   ClearLeftovers(host.path);
-  for (unsigned count = 0; count < 36 * 36; ++count) {
-    std::string temporary = TemporaryName(count);
+  for (unsigned count = 0; count < kTemporaryNamesPerMaker; ++count) {
+    std::string temporary = TemporaryName(static_cast<unsigned long>(getpid()), count);
     std::string namesake;
     code = LookUp(host.path, temporary.c_str(), true, namesake);
     if (code == kOk || code == kAmbiguousName) continue;  // taken, in some case

@@ -9,20 +9,16 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "host/common/call_faults.h"
+
 namespace host {
 namespace {
 
-long counted = 0;
-long fail_at = 0;  // 0: no fault planned
-int fail_error = 0;
-bool skip_syncs = false;
-
 // True when this call is the one planned to fail; errno is then set.
 bool Faulty() {
-  ++counted;
-  if (fail_at == 0 || counted != fail_at) return false;
-  fail_at = 0;
-  errno = fail_error;
+  int error = 0;
+  if (!TakeFault(error)) return false;
+  errno = error;
   return true;
 }
 
@@ -58,11 +54,11 @@ int Lstat(const char* path, struct stat* info) { return Faulty() ? -1 : lstat(pa
 int Fstat(int fd, struct stat* info) { return Faulty() ? -1 : fstat(fd, info); }
 int Fsync(int fd) {
   if (Faulty()) return -1;
-  return skip_syncs ? 0 : fsync(fd);
+  return DiskSyncsSkipped() ? 0 : fsync(fd);
 }
 int StartWriteback(int fd) {
   if (Faulty()) return -1;
-  if (skip_syncs) return 0;
+  if (DiskSyncsSkipped()) return 0;
 #ifdef SYNC_FILE_RANGE_WRITE
   return sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #else
@@ -92,19 +88,5 @@ dirent* ReadDir(DIR* dir) {
 }
 
 int CloseDir(DIR* dir) { return closedir(dir); }
-
-void CountCalls() {
-  counted = 0;
-  fail_at = 0;
-}
-
-long CallsCounted() { return counted; }
-
-void SkipDiskSyncs(bool skip) { skip_syncs = skip; }
-
-void FailCall(long n, int error) {
-  fail_at = counted + n;
-  fail_error = error;
-}
 
 }  // namespace host

@@ -6,7 +6,6 @@
 
 #include <cwchar>
 
-#include "platform/cp437.h"
 #include "host/posix/terminals.h"
 
 namespace {
@@ -33,35 +32,11 @@ int FromFunctionKey(wint_t ch) {
   return kNoKey;
 }
 
-bool IsControl(wint_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0); }
-bool IsCharacter(wint_t ch) { return ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF); }
-
 }  // namespace
-
-int PcKeyFromCharacter(wint_t ch) {
-  switch (ch) {
-    case 0:
-      return kNoKey;
-    case '\r':
-    case '\n':
-      return 13;
-    case 127:
-    case 8:
-      return 8;
-    case 3:
-      return kBreakKey;
-  }
-  if (ch < 0x20) return static_cast<int>(ch);
-  if (IsControl(ch) || !IsCharacter(ch)) return kNoKey;
-  // The PC's symbols for control bytes (☺ ♥ ...) cannot be typed as text.
-  uint8_t byte = 0;
-  if (!cp437::FromUnicode(static_cast<char32_t>(ch), byte) || byte < 0x20) return kRefusedKey;
-  return byte;
-}
 
 int PcKeyFromCurses(int status, wint_t ch) {
   if (status == KEY_CODE_YES) return FromFunctionKey(ch);
-  if (status == OK) return PcKeyFromCharacter(ch);
+  if (status == OK) return PcKeyFromCharacter(static_cast<char32_t>(ch));
   return kNoKey;
 }
 
@@ -87,7 +62,7 @@ int KeyDecoder::Decode(unsigned char byte) {
     return retry ? Decode(byte) : kNoKey;
   }
   incomplete_ = false;
-  return PcKeyFromCharacter(static_cast<wint_t>(ch));
+  return PcKeyFromCharacter(static_cast<char32_t>(ch));
 }
 
 void KeyDecoder::Interrupt() {

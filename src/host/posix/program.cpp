@@ -11,34 +11,27 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/program.h"
+#include "host/common/command_line.h"
 #include "host/posix/drive_map.h"
 #include "host/posix/terminals.h"
 
 namespace {
 
-void PrintHelp(const ProgramInfo& info) {
-  std::printf(
-      "Usage: %s\n"
-      "       %s --drives | --help | -h | --version\n"
-      "%s\n%s\n"
-      "DOS drives: the tools show and store DOS paths (C:\\DOOR\\CATEGORY); map the\n"
-      "drive letters to directories as your DOS emulator does, in TOLVANE_DRIVES\n"
-      "or, once for all, one X=/path a line in $XDG_CONFIG_HOME/tolvane/drives\n"
-      "(~/.config/tolvane/drives) or /etc/tolvane/drives. Without a map C: is /\n"
-      "(or ~/.dosemu/drive_c, when the current directory lies below it). E.g.\n"
-      "  TOLVANE_DRIVES='C=/home/sysop/.dosemu/drive_c;D=/srv/bbs'\n"
-      "--drives prints the map in use and the current directory's DOS path.\n\n"
-      "Terminal: 80x25 or larger; colour unless NO_COLOR is set. With input or\n"
-      "output that is not a terminal, keys come from standard input and the\n"
-      "last screen is printed.\n\n"
-      "%s"
-      "More in man %s.\n",
-      info.name, info.name, info.summary, info.details, info.exit_codes, info.name);
-}
+// What --help says of this host: how it maps DOS drives, and its terminal.
+constexpr char kHostNotes[] =
+    "DOS drives: the tools show and store DOS paths (C:\\DOOR\\CATEGORY); map the\n"
+    "drive letters to directories as your DOS emulator does, in TOLVANE_DRIVES\n"
+    "or, once for all, one X=/path a line in $XDG_CONFIG_HOME/tolvane/drives\n"
+    "(~/.config/tolvane/drives) or /etc/tolvane/drives. Without a map C: is /\n"
+    "(or ~/.dosemu/drive_c, when the current directory lies below it). E.g.\n"
+    "  TOLVANE_DRIVES='C=/home/sysop/.dosemu/drive_c;D=/srv/bbs'\n"
+    "--drives prints the map in use and the current directory's DOS path.\n\n"
+    "Terminal: 80x25 or larger; colour unless NO_COLOR is set. With input or\n"
+    "output that is not a terminal, keys come from standard input and the\n"
+    "last screen is printed.\n\n";
 
 // Standard output took all that was written to it; a full or closed output
 // is said on the error output (when that can be written) and gives 1.
@@ -78,18 +71,6 @@ bool SetUpDrives(const std::string& cwd, const drive_map::Map& map, std::string&
   return false;
 }
 
-// The current DOS directory in UTF-8, as the terminal shows it.
-std::string CurrentDosDirectory() {
-  dos::Path path;
-  std::string text;
-  if (dos::GetCurrentDirectory(path) != dos::kOk) return "?";
-  for (int i = 0; i < path.length; ++i) {
-    char utf8[4];
-    text.append(utf8, static_cast<size_t>(cp437::ToUtf8(static_cast<uint8_t>(path.text[i]), utf8)));
-  }
-  return text;
-}
-
 // --drives: the map in use, where each drive came from, and the current
 // directory as DOS sees it. 1 when the map is wrong or the current
 // directory lies on no drive, for the tools would refuse to start here.
@@ -120,19 +101,20 @@ Terminal* ChooseTerminal(const char* name) {
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
-  if (argc > 1) {
-    const char* option = argv[1];
-    if (argc == 2 && (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0)) {
-      PrintHelp(info);
+  switch (RequestOf(argc, argv)) {
+    case Request::kRun:
+      break;
+    case Request::kHelp:
+      PrintHelp(info, kHostNotes, std::string("man ") + info.name);
       return OutputWritten(info.name);
-    }
-    if (argc == 2 && std::strcmp(option, "--version") == 0) {
-      std::printf("%s 1.1\n", info.name);
+    case Request::kVersion:
+      PrintVersion(info);
       return OutputWritten(info.name);
-    }
-    if (argc == 2 && std::strcmp(option, "--drives") == 0) return PrintDrives(info.name);
-    std::fprintf(stderr, "usage: %s (takes no arguments; see %s --help)\n", info.name, info.name);
-    return 2;
+    case Request::kDrives:
+      return PrintDrives(info.name);
+    case Request::kWrongUse:
+      std::fprintf(stderr, "%s\n", UsageLine(info.name).c_str());
+      return 2;
   }
   std::string cwd, message;
   drive_map::Map map;

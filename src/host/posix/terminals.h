@@ -12,6 +12,8 @@
 
 #include "platform/screen_model.h"
 #include "platform/terminal.h"
+#include "host/common/pc_keys.h"
+#include "host/common/screen_text.h"
 
 // The ncurses terminal on standard input and output; null when terminfo does
 // not know the terminal type.
@@ -52,16 +54,8 @@ void SetCrashRestore(const std::string& bytes, const termios* modes);
 void RestoreAfterCrash();
 }  // namespace host_signals
 
-// Not a key: what the key decoding gives for input the program ignores.
-constexpr int kNoKey = -2;
 // The PC key for one result of ncurses' getch (status OK or KEY_CODE_YES).
 int PcKeyFromCurses(int status, wint_t ch);
-// The PC key for a typed character: its code page 437 byte, 13 for a line
-// end, 8 for Backspace, kBreakKey for Ctrl-C, a control key's own code;
-// kRefusedKey for any other character code page 437 cannot hold as text,
-// kNoKey for NUL and the C1 controls.
-int PcKeyFromCharacter(wint_t ch);
-
 // Keys from typed bytes in the locale's character set (after setlocale). A
 // character of several bytes is put together byte by byte; a byte that
 // cannot go on with the bytes before it drops them and is taken afresh, so
@@ -84,21 +78,6 @@ class KeyDecoder {
   bool after_return_ = false;
 };
 
-// The rows that stay on the terminal after the program ends: 1 to the lowest
-// row that shows something, and at least to the row of the text position
-// (that row itself only when it holds text or the position is past column 1).
-int LastRowToKeep(const ScreenModel& screen);
-// A blank, or text in its own background colour: only the background shows.
-bool ShowsNothing(Cell cell);
-// Number of cells of the row up to its last one that shows something.
-int TrimmedLength(const ScreenModel& screen, int row);
-// The cell's character in UTF-8 or as its ASCII stand-in; a blank for text
-// in its own background colour.
-std::string CellText(Cell cell, bool utf8);
-// The row's text up to its last non-blank cell, in UTF-8 or ASCII stand-ins.
-std::string RowAsText(const ScreenModel& screen, int row, bool utf8);
-// Code page 437 text in UTF-8 or as ASCII stand-ins.
-std::string TextForTerminal(const char* cp437_text, bool utf8);
 // True when both descriptors are the very same terminal.
 bool SameTerminal(int fd, int other_fd);
 // True when the locale's character set is UTF-8 (after setlocale).

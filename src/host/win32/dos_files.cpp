@@ -5,13 +5,14 @@
 // host_calls, where tests can make any one of them fail.
 #include "host/win32/windows_api.h"
 
-#include <array>
 #include <set>
 #include <string>
 
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/dos_names.h"
+#include "host/common/handle_table.h"
+#include "host/common/temporary_names.h"
 #include "host/win32/dos_paths.h"
 #include "host/win32/host_calls.h"
 #include "host/win32/host_text.h"
@@ -19,29 +20,24 @@
 namespace dos {
 namespace {
 
-constexpr Handle kFirstHandle = 5;
-constexpr int kHandleCount = 64;
-std::array<HANDLE, kHandleCount> host_handles = [] {
-  std::array<HANDLE, kHandleCount> handles;
-  handles.fill(nullptr);
-  return handles;
-}();
+bool InUse(const HANDLE& h) { return h != nullptr; }
+
+HandleTable<HANDLE, InUse> host_handles;
 
 int AddHandle(HANDLE h, Handle& handle) {
-  for (int i = 0; i < kHandleCount; ++i) {
-    if (host_handles[i] != nullptr) continue;
-    host_handles[i] = h;
-    handle = static_cast<Handle>(kFirstHandle + i);
-    return kOk;
+  HANDLE* entry = host_handles.Free(handle);
+  if (entry == nullptr) {
+    ::CloseHandle(h);
+    return kTooManyOpenFiles;
   }
-  ::CloseHandle(h);
-  return kTooManyOpenFiles;
+  *entry = h;
+  return kOk;
 }
 
 // The Win32 handle of an open DOS handle, or null.
 HANDLE HandleOf(Handle handle) {
-  int i = handle - kFirstHandle;
-  return (i >= 0 && i < kHandleCount) ? host_handles[i] : nullptr;
+  HANDLE* entry = host_handles.Find(handle);
+  return entry != nullptr ? *entry : nullptr;
 }
 
 int LastErrorCode() { return ErrorOf(GetLastError()); }
@@ -101,33 +97,6 @@ int ResolveExisting(const char* name, HostName& host) {
 
 // ---- Temporary files ----
 
-constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
-std::wstring Base36(unsigned long value, int digits) {
-  std::wstring text(static_cast<size_t>(digits), L'0');
-  for (int i = digits - 1; i >= 0; --i, value /= 36) text[i] = static_cast<wchar_t>(kDigits[value % 36]);
-  return text;
-}
-
-// "~TL" and five digits of the process number, then ".$" and two of a count:
-// a DOS name that no other running program makes.
-std::wstring TemporaryName(unsigned count) {
-  return L"~TL" + Base36(GetCurrentProcessId(), 5) + L".$" + Base36(count, 2);
-}
-
-// The process that made a temporary file, or 0 when the name is none of ours.
-DWORD MakerOf(const std::wstring& name) {
-  if (name.size() != 12 || name.compare(0, 3, L"~TL") != 0 || name.compare(8, 2, L".$") != 0) return 0;
-  DWORD pid = 0;
-  for (int i = 3; i < 8; ++i) {
-    wchar_t c = name[i];
-    int digit = c >= L'0' && c <= L'9' ? c - L'0' : c >= L'A' && c <= L'Z' ? c - L'A' + 10 : -1;
-    if (digit < 0) return 0;
-    pid = pid * 36 + static_cast<DWORD>(digit);
-  }
-  return pid;
-}
-
 bool StillRuns(DWORD pid) {
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
@@ -143,10 +112,10 @@ void ClearLeftovers(const std::wstring& dir) {
   static std::set<std::wstring> cleared;
   if (!cleared.insert(dir).second) return;
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW(Join(dir, L"~TL?????.$??").c_str(), &data);
+  HANDLE find = FindFirstFileW(Join(dir, host_text::FromUtf8(kTemporaryPattern)).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return;
   do {
-    DWORD maker = MakerOf(data.cFileName);
+    DWORD maker = MakerOf(host_text::ToUtf8(data.cFileName));
     if (maker == 0 || maker == GetCurrentProcessId() || StillRuns(maker)) continue;
     if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
       ::DeleteFileW(Join(dir, data.cFileName).c_str());
@@ -166,7 +135,7 @@ int IdentityOf(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
 }  // namespace
 
 void CloseAllHandles() {
-  for (HANDLE& h : host_handles) {
+  for (HANDLE& h : host_handles.Entries()) {
     if (h != nullptr) ::CloseHandle(h);
     h = nullptr;
   }
@@ -206,14 +175,14 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
   int code = ResolveDirectory(directory, full, host);
   if (code != kOk) return Report(code);
   ClearLeftovers(host.path);
-  for (unsigned count = 0; count < 36 * 36; ++count) {
-    std::wstring temporary = TemporaryName(count);
-    code = OpenHost(Join(host.path, temporary), true, CREATE_NEW, handle);
+  for (unsigned count = 0; count < kTemporaryNamesPerMaker; ++count) {
+    std::string temporary = TemporaryName(GetCurrentProcessId(), count);
+    code = OpenHost(Join(host.path, host_text::FromUtf8(temporary)), true, CREATE_NEW, handle);
     if (code == kFileExists) continue;
     if (code == kOk) {
       name = full;
       if (name.text[name.length - 1] != '\\') name.Append('\\');
-      name.Append(host_text::ToUtf8(temporary).c_str());  // ASCII
+      name.Append(temporary.c_str());
     }
     return Report(code);
   }
@@ -287,9 +256,10 @@ int Commit(Handle handle) {
 }
 
 int Close(Handle handle) {
-  HANDLE h = HandleOf(handle);
-  if (h == nullptr) return Report(kInvalidHandle);
-  host_handles[handle - kFirstHandle] = nullptr;
+  HANDLE* entry = host_handles.Find(handle);
+  if (entry == nullptr) return Report(kInvalidHandle);
+  HANDLE h = *entry;
+  *entry = nullptr;
   return host::CloseHandle(h) ? kOk : Report(LastErrorCode());
 }
 
@@ -368,9 +338,9 @@ int LockDirectory(const char* name, Handle& lock) {
   BY_HANDLE_FILE_INFORMATION info;
   if (code == kOk) code = IdentityOf(host.path, info);
   if (code != kOk) return Report(code);
-  std::wstring lock_name = L"tolvane-door-" + Base36(info.dwVolumeSerialNumber, 7) + L"-" +
-                           Base36(info.nFileIndexHigh, 7) + L"-" + Base36(info.nFileIndexLow, 7);
-  HANDLE mutex = host::CreateLock(lock_name.c_str());
+  std::string lock_name = "tolvane-door-" + Base36(info.dwVolumeSerialNumber, 7) + "-" +
+                          Base36(info.nFileIndexHigh, 7) + "-" + Base36(info.nFileIndexLow, 7);
+  HANDLE mutex = host::CreateLock(host_text::FromUtf8(lock_name).c_str());
   if (mutex == nullptr)
     return Report(GetLastError() == ERROR_ALREADY_EXISTS ? kLockViolation : LastErrorCode());
   return Report(AddHandle(mutex, lock));

@@ -4,20 +4,17 @@
 
 #include <cerrno>
 
+#include "host/common/call_faults.h"
+
 namespace host {
 namespace {
 
-long counted = 0;
-long fail_at = 0;  // 0: no fault planned
-DWORD fail_error = 0;
-bool skip_syncs = false;
-
-// True when this call is the one planned to fail; the last error is then set.
+// True when this call is the one planned to fail; the last error is then
+// the Win32 error a real host gives for the planned one.
 bool Faulty() {
-  ++counted;
-  if (fail_at == 0 || counted != fail_at) return false;
-  fail_at = 0;
-  SetLastError(fail_error);
+  int error = 0;
+  if (!TakeFault(error)) return false;
+  SetLastError(Win32ErrorOf(error));
   return true;
 }
 
@@ -73,7 +70,7 @@ BOOL SetEndOfFile(HANDLE file) { return Faulty() ? FALSE : ::SetEndOfFile(file);
 
 BOOL Flush(HANDLE file) {
   if (Faulty()) return FALSE;
-  return skip_syncs ? TRUE : ::FlushFileBuffers(file);
+  return DiskSyncsSkipped() ? TRUE : ::FlushFileBuffers(file);
 }
 
 BOOL FileInformation(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
@@ -123,20 +120,6 @@ HANDLE CreateLock(const wchar_t* name) {
     return nullptr;
   }
   return lock;
-}
-
-void CountCalls() {
-  counted = 0;
-  fail_at = 0;
-}
-
-long CallsCounted() { return counted; }
-
-void SkipDiskSyncs(bool skip) { skip_syncs = skip; }
-
-void FailCall(long n, int error) {
-  fail_at = counted + n;
-  fail_error = Win32ErrorOf(error);
 }
 
 }  // namespace host

@@ -3,13 +3,9 @@
 // function or cursor key arrives as on DOS: 0 and then its scan code.
 #include "host/win32/windows_api.h"
 
-#include "platform/cp437.h"
 #include "host/win32/terminals.h"
 
 namespace {
-
-bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0); }
-bool IsCharacter(char32_t ch) { return ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF); }
 
 // Keys that type no character and are no key of their own to DOS either.
 bool IsModifier(WORD virtual_key) {
@@ -23,27 +19,6 @@ bool IsModifier(WORD virtual_key) {
 }
 
 }  // namespace
-
-int PcKeyFromCharacter(char32_t ch) {
-  switch (ch) {
-    case 0:
-      return kNoKey;
-    case '\r':
-    case '\n':
-      return 13;
-    case 127:
-    case 8:
-      return 8;
-    case 3:
-      return kBreakKey;
-  }
-  if (ch < 0x20) return static_cast<int>(ch);
-  if (IsControl(ch) || !IsCharacter(ch)) return kNoKey;
-  // The PC's symbols for control bytes (☺ ♥ ...) cannot be typed as text.
-  uint8_t byte = 0;
-  if (!cp437::FromUnicode(ch, byte) || byte < 0x20) return kRefusedKey;
-  return byte;
-}
 
 int PcKeyFromEvent(const KEY_EVENT_RECORD& key) {
   if (!key.bKeyDown) return kNoKey;

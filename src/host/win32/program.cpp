@@ -6,36 +6,29 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/program.h"
+#include "host/common/command_line.h"
 #include "host/win32/host_text.h"
 #include "host/win32/terminals.h"
 
 namespace {
 
-void PrintHelp(const ProgramInfo& info) {
-  std::printf(
-      "Usage: %s\n"
-      "       %s --drives | --help | -h | --version\n"
-      "%s\n%s\n"
-      "DOS drives: the tools show and store DOS paths (C:\\DOOR\\CATEGORY). The\n"
-      "drive letters are Windows' own, and a folder with a long name is taken by\n"
-      "its short 8.3 name, as the door sees it. For a door that runs under DOSBox,\n"
-      "map the drives as its mount commands do (mount c c:\\bbs) in TOLVANE_DRIVES:\n"
-      "  set TOLVANE_DRIVES=C=C:\\BBS;D=D:\\DOORS\n"
-      "--drives prints the map in use and the current directory's DOS path.\n\n"
-      "Console: 80x25; colour unless NO_COLOR is set. With input or output that\n"
-      "is not the console, keys come from standard input and the last screen is\n"
-      "printed.\n\n"
-      "%s"
-      "More in %s.txt.\n",
-      info.name, info.name, info.summary, info.details, info.exit_codes, info.name);
-}
+// What --help says of this host: how it maps DOS drives, and its console.
+constexpr char kHostNotes[] =
+    "DOS drives: the tools show and store DOS paths (C:\\DOOR\\CATEGORY). The\n"
+    "drive letters are Windows' own, and a folder with a long name is taken by\n"
+    "its short 8.3 name, as the door sees it. For a door that runs under DOSBox,\n"
+    "map the drives as its mount commands do (mount c c:\\bbs) in TOLVANE_DRIVES:\n"
+    "  set TOLVANE_DRIVES=C=C:\\BBS;D=D:\\DOORS\n"
+    "--drives prints the map in use and the current directory's DOS path.\n\n"
+    "Console: 80x25; colour unless NO_COLOR is set. With input or output that\n"
+    "is not the console, keys come from standard input and the last screen is\n"
+    "printed.\n\n";
 
 // A line for the error output: through the console's own characters when
 // it is the console, whatever its code page, else in UTF-8.
@@ -94,9 +87,7 @@ int PrintDrives(const char* name) {
     std::printf("Drives: TOLVANE_DRIVES=%s\n", drives.c_str());
   std::string cwd, message;
   bool mapped = SetUpDrives(cwd, message);
-  dos::Path path;
-  std::string dos_cwd = "on no DOS drive";
-  if (mapped && dos::GetCurrentDirectory(path) == dos::kOk) dos_cwd = Utf8Of(path.CStr());
+  std::string dos_cwd = mapped ? CurrentDosDirectory() : "on no DOS drive";
   // The folder's own name may hold characters the console's code page lacks.
   std::printf("Current directory: %s (", dos_cwd.c_str());
   std::fflush(stdout);
@@ -125,19 +116,20 @@ Terminal* ChooseTerminal(const char* name) {
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
-  if (argc > 1) {
-    const char* option = argv[1];
-    if (argc == 2 && (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0)) {
-      PrintHelp(info);
+  switch (RequestOf(argc, argv)) {
+    case Request::kRun:
+      break;
+    case Request::kHelp:
+      PrintHelp(info, kHostNotes, std::string(info.name) + ".txt");
       return OutputWritten(info.name);
-    }
-    if (argc == 2 && std::strcmp(option, "--version") == 0) {
-      std::printf("%s 1.1\n", info.name);
+    case Request::kVersion:
+      PrintVersion(info);
       return OutputWritten(info.name);
-    }
-    if (argc == 2 && std::strcmp(option, "--drives") == 0) return PrintDrives(info.name);
-    PrintError(std::string("usage: ") + info.name + " (takes no arguments; see " + info.name + " --help)");
-    return 2;
+    case Request::kDrives:
+      return PrintDrives(info.name);
+    case Request::kWrongUse:
+      PrintError(UsageLine(info.name));
+      return 2;
   }
   std::string cwd, message;
   if (!SetUpDrives(cwd, message)) {

@@ -104,10 +104,10 @@ void PlainTerminal::Sleep(unsigned milliseconds) {
 
 void PlainTerminal::End(const ScreenModel& screen, int exit_code, const char* message) {
   std::string lines;
-  for (int row = 1; row <= LastRowToKeep(screen); ++row) lines += RowAsUtf8(screen, row) + "\r\n";
+  for (int row = 1; row <= LastRowToKeep(screen); ++row) lines += RowAsText(screen, row, true) + "\r\n";
   std::fflush(stdout);
   WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), lines);
-  if (message != nullptr) WriteAll(GetStdHandle(STD_ERROR_HANDLE), Utf8Of(message) + "\r\n");
+  if (message != nullptr) WriteAll(GetStdHandle(STD_ERROR_HANDLE), TextForTerminal(message, true) + "\r\n");
   std::exit(exit_code);
 }
 

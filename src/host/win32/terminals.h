@@ -12,6 +12,8 @@
 
 #include "platform/screen_model.h"
 #include "platform/terminal.h"
+#include "host/common/pc_keys.h"
+#include "host/common/screen_text.h"
 
 // The console terminal when standard input and output are both the
 // console; null when they are not.
@@ -30,13 +32,6 @@ bool Take();  // true when a break came since the last Take
 HANDLE Event();
 }  // namespace console_break
 
-// Not a key: what key decoding gives for input the program ignores.
-constexpr int kNoKey = -2;
-// The PC key for a typed character: its code page 437 byte, 13 for a line
-// end, 8 for Backspace, kBreakKey for Ctrl-C, a control key's own code;
-// kRefusedKey for a character code page 437 cannot hold as text, kNoKey for
-// NUL and the C1 controls.
-int PcKeyFromCharacter(char32_t ch);
 // The PC key for a console key event (a key going down): the character it
 // types, or for a key that types none (function and cursor keys)
 // kExtendedKey and its PC scan code; kNoKey for Shift, Ctrl, Alt and the
@@ -57,19 +52,8 @@ class Utf8KeyDecoder {
   bool after_return_ = false;
 };
 
-// The rows that stay readable after the program ends: 1 to the lowest row
-// that shows something, and at least to the row of the text position.
-int LastRowToKeep(const ScreenModel& screen);
-// A blank, or text in its own background colour: only the background shows.
-bool ShowsNothing(Cell cell);
-// Number of cells of the row up to its last one that shows something.
-int TrimmedLength(const ScreenModel& screen, int row);
 // The character a cell shows (a blank where it shows nothing).
 wchar_t CellCharacter(Cell cell);
-// The row's text in UTF-8 up to its last cell that shows something.
-std::string RowAsUtf8(const ScreenModel& screen, int row);
-// Code page 437 text in UTF-8.
-std::string Utf8Of(const char* cp437_text);
 // Writes all the bytes to the handle (a file or a pipe).
 void WriteAll(HANDLE out, const std::string& bytes);
 // True when the handle is a console (input or screen buffer).

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "host/posix/terminals.h"
+#include "host/common/screen_text.h"
 
 namespace {
 

@@ -1,12 +1,8 @@
-// The last screen as lines of text, for the shell after the program ends.
-#include <langinfo.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstring>
+// The last screen as lines of text, for the shell or the console after the
+// program ends.
+#include "host/common/screen_text.h"
 
 #include "platform/cp437.h"
-#include "host/posix/terminals.h"
 
 bool ShowsNothing(Cell cell) {
   uint8_t g = cell.glyph;
@@ -51,15 +47,4 @@ std::string TextForTerminal(const char* cp437_text, bool utf8) {
   std::string text;
   for (const char* p = cp437_text; *p != 0; ++p) text += GlyphText(static_cast<uint8_t>(*p), utf8);
   return text;
-}
-
-bool SameTerminal(int fd, int other_fd) {
-  struct stat a, b;
-  if (!isatty(fd) || !isatty(other_fd) || fstat(fd, &a) != 0 || fstat(other_fd, &b) != 0) return false;
-  return S_ISCHR(a.st_mode) && S_ISCHR(b.st_mode) && a.st_rdev == b.st_rdev;
-}
-
-bool LocaleIsUtf8() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
