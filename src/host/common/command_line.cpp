@@ -7,6 +7,10 @@
 #include "platform/dos.h"
 #include "host/common/screen_text.h"
 
+namespace {
+
+enum class Request { kRun, kHelp, kVersion, kDrives, kWrongUse };
+
 Request RequestOf(int argc, char** argv) {
   if (argc <= 1) return Request::kRun;
   const char* option = argv[1];
@@ -17,7 +21,7 @@ Request RequestOf(int argc, char** argv) {
   return Request::kWrongUse;
 }
 
-void PrintHelp(const ProgramInfo& info, const char* host_notes, const std::string& manual) {
+void PrintHelp(const ProgramInfo& info, const HostOptions& host) {
   std::printf(
       "Usage: %s\n"
       "       %s --drives | --help | -h | --version\n"
@@ -25,14 +29,30 @@ void PrintHelp(const ProgramInfo& info, const char* host_notes, const std::strin
       "%s"
       "%s"
       "More in %s.\n",
-      info.name, info.name, info.summary, info.details, host_notes, info.exit_codes,
-      manual.c_str());
+      info.name, info.name, info.summary, info.details, host.help_notes, info.exit_codes,
+      host.manual.c_str());
 }
 
-void PrintVersion(const ProgramInfo& info) { std::printf("%s 1.1\n", info.name); }
+}  // namespace
 
-std::string UsageLine(const char* name) {
-  return std::string("usage: ") + name + " (takes no arguments; see " + name + " --help)";
+int AnswerCommandLine(int argc, char** argv, const ProgramInfo& info, const HostOptions& host) {
+  switch (RequestOf(argc, argv)) {
+    case Request::kRun:
+      return -1;
+    case Request::kHelp:
+      PrintHelp(info, host);
+      return host.output_written(info.name);
+    case Request::kVersion:
+      std::printf("%s 1.1\n", info.name);
+      return host.output_written(info.name);
+    case Request::kDrives:
+      return host.print_drives(info.name);
+    case Request::kWrongUse:
+      break;
+  }
+  host.print_error(std::string("usage: ") + info.name + " (takes no arguments; see " + info.name +
+                   " --help)");
+  return 2;
 }
 
 std::string CurrentDosDirectory() {

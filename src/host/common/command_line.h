@@ -1,6 +1,7 @@
 // The command line of both tools, the same on every host that has one: no
-// arguments to run, or one of the options that print something and end.
-// The host adds what only it knows to --help and does --drives itself.
+// arguments to run, or one of the options that print something and end
+// (--help, -h, --version, --drives). The host gives what only it knows:
+// its part of --help, --drives itself, and how it writes to its outputs.
 #ifndef TOLVANE_HOST_COMMON_COMMAND_LINE_H_
 #define TOLVANE_HOST_COMMON_COMMAND_LINE_H_
 
@@ -8,18 +9,25 @@
 
 #include "platform/program.h"
 
-enum class Request { kRun, kHelp, kVersion, kDrives, kWrongUse };
+struct HostOptions {
+  // --help's paragraphs on how the host maps DOS drives and on its terminal.
+  const char* help_notes;
+  // Where the manual is, for "More in ...": "man tl-utils", "tl-utils.txt".
+  std::string manual;
+  // --drives; gives the exit code.
+  int (*print_drives)(const char* name);
+  // 0 when standard output took all that was written to it; 1, said on the
+  // error output, when it did not.
+  int (*output_written)(const char* name);
+  // Writes one line to the error output.
+  void (*print_error)(const std::string& line);
+};
 
-Request RequestOf(int argc, char** argv);
+// Answers an option that prints something and ends, giving the exit code
+// (2 for a command line the tools do not take); -1 when the command line
+// asks to run the program.
+int AnswerCommandLine(int argc, char** argv, const ProgramInfo& info, const HostOptions& host);
 
-// --help on standard output: the usage lines, what the program says of
-// itself, the host's notes (how it maps DOS drives, its terminal), the exit
-// codes and where the manual is ("man tl-utils").
-void PrintHelp(const ProgramInfo& info, const char* host_notes, const std::string& manual);
-// --version on standard output.
-void PrintVersion(const ProgramInfo& info);
-// The line for a command line the program does not take.
-std::string UsageLine(const char* name);
 // The DOS path of the current directory in UTF-8, as --drives shows it.
 std::string CurrentDosDirectory();
 

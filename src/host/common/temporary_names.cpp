@@ -36,3 +36,10 @@ unsigned long MakerOf(const std::string& name) {
   }
   return maker;
 }
+
+dos::Path TemporaryPath(const dos::Path& directory, const std::string& temporary) {
+  dos::Path path = directory;
+  if (path.text[path.length - 1] != '\\') path.Append('\\');
+  path.Append(temporary.c_str());
+  return path;
+}

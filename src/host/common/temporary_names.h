@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/dos.h"
+
 // How many names one process has: the count runs from 0 below this.
 constexpr unsigned kTemporaryNamesPerMaker = 36 * 36;
 // A DOS pattern that every temporary name matches.
@@ -17,5 +19,7 @@ std::string Base36(unsigned long value, int digits);
 std::string TemporaryName(unsigned long maker, unsigned count);
 // The process number in a temporary name; 0 for a name that is none.
 unsigned long MakerOf(const std::string& name);
+// The full DOS name of a temporary file in the directory of a full name.
+dos::Path TemporaryPath(const dos::Path& directory, const std::string& temporary);
 
 #endif  // TOLVANE_HOST_COMMON_TEMPORARY_NAMES_H_

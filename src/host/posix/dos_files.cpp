@@ -88,13 +88,6 @@ void ClearLeftovers(const std::string& dir) {
   closedir(d);
 }
 
-// The host entry of a name that must be there: kFileNotFound when it is not.
-int ResolveExisting(const char* name, HostName& host) {
-  Path full;
-  int code = ResolvePlain(name, kFileNotFound, full, host);
-  return code != kOk ? code : host.exists ? kOk : kFileNotFound;
-}
-
 }  // namespace
 
 // What was gathered and not committed is dropped, as when the program ends.
@@ -155,11 +148,7 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
     code = OpenHost(Join(host.path, temporary), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true, handle,
                     true);
     if (code == kFileExists) continue;
-    if (code == kOk) {
-      name = full;
-      if (name.text[name.length - 1] != '\\') name.Append('\\');
-      name.Append(temporary.c_str());
-    }
+    if (code == kOk) name = TemporaryPath(full, temporary);
     return Report(code);
   }
   return Report(kFileExists);
@@ -278,13 +267,8 @@ int GetAttributes(const char* name, uint8_t& attributes) {
 }
 
 int ReplaceFile(const char* source, const char* target) {
-  Path full_source, full_target;
   HostName from, to;
-  if (HasWildcards(source) || HasWildcards(target)) return Report(kFileNotFound);
-  int code = Resolve(source, full_source, from);
-  if (code != kOk) return Report(code);
-  if (!from.exists) return Report(kFileNotFound);
-  code = Resolve(target, full_target, to);
+  int code = ResolveRename(source, target, from, to);
   if (code != kOk) return Report(code);
   struct stat st;
   if (to.exists && (code = EntryOf(to, st)) != kOk) return Report(code);

@@ -27,6 +27,9 @@
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/dos_names.h"
+#include "host/common/current_directory.h"
+#include "host/common/drive_list.h"
+#include "host/common/last_error.h"
 #include "host/posix/host_calls.h"
 
 namespace dos {
@@ -36,13 +39,9 @@ using Parts = std::vector<std::string>;
 using DriveTable = std::array<std::string, 26>;  // host root per letter; empty: unmapped
 
 DriveTable roots;
-CurrentDirs current;
 // For each drive, the host spelling of each component of its current
 // directory, one for one with the DOS components.
 std::array<Parts, 26> current_host;
-
-int last_error = kOk;
-std::string host_error_text;  // code page 437, for kAmbiguousName and kHostError
 
 // A host name in code page 437 for a message: UTF-8 characters that the code
 // page has become their byte, anything else a question mark.
@@ -64,8 +63,8 @@ std::string ForMessage(const std::string& name) {
 }
 
 int Ambiguous(const std::string& a, const std::string& b) {
-  host_error_text = ForMessage(a) + " and " + ForMessage(b) +
-                    " both answer to that name, and DOS cannot tell them apart; rename one";
+  KeepHostErrorText(ForMessage(a) + " and " + ForMessage(b) +
+                    " both answer to that name, and DOS cannot tell them apart; rename one");
   return kAmbiguousName;
 }
 
@@ -89,44 +88,17 @@ std::string CanonicalDir(const std::string& dir) {
   return result;
 }
 
-// One "C=/path" entry.
-bool ParseDrive(const std::string& entry, DriveTable& table) {
-  if (entry.size() < 3 || entry[1] != '=' || entry[2] != '/') return false;
-  char letter = entry[0];
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  if (!IsDriveLetter(letter)) return false;
-  table[letter - 'A'] = CanonicalDir(entry.substr(2));
-  return true;
-}
-
 bool ParseDrives(const char* text, DriveTable& table, std::string& message) {
   table = {};
   if (text == nullptr || *text == 0) {
     table['C' - 'A'] = "/";
     return true;
   }
-  std::string all = text;
-  for (size_t start = 0; start <= all.size();) {
-    size_t end = all.find(';', start);
-    if (end == std::string::npos) end = all.size();
-    std::string entry = all.substr(start, end - start);
-    start = end + 1;
-    if (entry.empty() || ParseDrive(entry, table)) continue;
-    message = "TOLVANE_DRIVES: \"" + entry +
-              "\" maps no drive; write the drives as C=/host/dir, separated by ;";
-    return false;
-  }
-  return true;
-}
-
-// The drive whose root holds the directory; the longest root wins.
-int DriveHolding(const DriveTable& table, const std::string& dir) {
-  int best = -1;
-  for (int i = 0; i < 26; ++i) {
-    if (table[i].empty() || !OnRoot(table[i], dir)) continue;
-    if (best < 0 || table[i].size() > table[best].size()) best = i;
-  }
-  return best;
+  return ForEachDrive(text, "C=/host/dir", message, [&](int drive, const std::string& folder) {
+    if (folder[0] != '/') return false;
+    table[drive] = CanonicalDir(folder);
+    return true;
+  });
 }
 
 // The components of a host path below a root ("/a/b" gives a and b).
@@ -143,11 +115,6 @@ Parts HostComponents(const std::string& relative) {
 }
 
 }  // namespace
-
-int Report(int code) {
-  if (code != kOk) last_error = code;
-  return code;
-}
 
 int ErrorOf(int err) {
   switch (err) {
@@ -174,7 +141,7 @@ int ErrorOf(int err) {
     case ENXIO:
     case ENODEV: return kNotAFile;
     default:
-      host_error_text = std::strerror(err);
+      KeepHostErrorText(std::strerror(err));
       return kHostError;
   }
 }
@@ -278,7 +245,7 @@ int ToHost(const Path& full, HostName& host, bool strict) {
   Parts dos_parts = Components(full.CStr());
   Path here;
   here.Assign(full.text, 2);
-  here.Append(current.DirOf(full[0]));
+  here.Append(Current().DirOf(full[0]));
   Parts current_parts = Components(here.length > 2 ? here.CStr() : "C:\\");
   const Parts& current_spelling = current_host[drive];
   host.path = root;
@@ -309,11 +276,6 @@ int ToHost(const Path& full, HostName& host, bool strict) {
   return kOk;
 }
 
-int Resolve(const char* name, Path& full, HostName& host) {
-  int code = FullName(name, current, full);
-  return code != kOk ? code : ToHost(full, host);
-}
-
 int OpenDirectory(const char* name, int& fd) {
   Path full;
   HostName host;
@@ -322,11 +284,6 @@ int OpenDirectory(const char* name, int& fd) {
   if (!host.exists) return kPathNotFound;
   fd = host::Open(host.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   return fd < 0 ? ErrorOf(errno) : kOk;
-}
-
-int ResolvePlain(const char* name, int wildcard_error, Path& full, HostName& host) {
-  if (name[0] == 0) return kFileNotFound;
-  return HasWildcards(name) ? wildcard_error : Resolve(name, full, host);
 }
 
 int EntryOf(const HostName& host, struct stat& st) {
@@ -372,7 +329,7 @@ int AnyEntryMatches(const std::string& dir, const char* pattern, uint8_t mask, b
 bool InitDrives(const char* drives, const std::string& host_cwd, std::string& message) {
   DriveTable table;
   if (!ParseDrives(drives, table, message)) return false;
-  int drive = host_cwd.empty() ? -1 : DriveHolding(table, host_cwd);
+  int drive = host_cwd.empty() ? -1 : DriveHolding(table, host_cwd, OnRoot);
   if (drive < 0) {
     message = "the current directory " + host_cwd +
               " lies on no DOS drive; map a drive to it or above it in TOLVANE_DRIVES"
@@ -397,7 +354,7 @@ bool InitDrives(const char* drives, const std::string& host_cwd, std::string& me
   }
   dirs.DirOf(dirs.drive).Assign(full.text + 2, full.length - 2);
   roots = table;
-  current = dirs;
+  Current() = dirs;
   for (Parts& parts : current_host) parts.clear();
   current_host[drive] = spelling;
   return true;
@@ -406,32 +363,23 @@ bool InitDrives(const char* drives, const std::string& host_cwd, std::string& me
 std::string HostPath(const char* dos_name) {
   Path full;
   HostName host;
-  if (FullName(dos_name, current, full) != kOk) return {};
+  if (FullName(dos_name, Current(), full) != kOk) return {};
   return ToHost(full, host) == kOk ? host.path : std::string();
 }
 
-const char* HostErrorText(int) { return host_error_text.c_str(); }
-
 void CurrentHostFolder(Path& folder) {
-  int drive = current.drive - 'A';
+  int drive = Current().drive - 'A';
   std::string path = roots[drive];
   for (const std::string& part : current_host[drive]) path = Join(path, part);
   folder = ForMessage(path).c_str();
 }
 
-int LastError() { return last_error; }
-
 int FindFirst(const char* name, uint8_t attribute_mask) {
-  Path full, dir, last;
+  Path full, last;
   HostName host;
   if (name[0] == 0) return kFileNotFound;
-  int code = FullName(name, current, full);
+  int code = ResolveSearch(name, full, last, host);
   if (code != kOk) return Report(code);
-  SplitFullName(full, dir, last);
-  if (HasWildcards(dir.CStr())) return Report(kPathNotFound);
-  code = ToHost(dir, host);
-  if (code != kOk) return Report(code);
-  if (!host.exists) return Report(kPathNotFound);
   if (last.Empty()) return Report(kFileNotFound);  // a root has no entry of its own
   bool found = false;
   if (HasWildcards(last.CStr())) {
@@ -458,29 +406,16 @@ int ChangeDirectory(const char* name) {
   struct stat st;
   if (StatusOf(host, st) != 0) return Report(errno == ENOENT ? kPathNotFound : ErrorOf(errno));
   if (!S_ISDIR(st.st_mode)) return Report(kPathNotFound);
-  current.drive = full[0];
-  current.DirOf(full[0]).Assign(full.text + 2, full.length - 2);
+  Current().drive = full[0];
+  Current().DirOf(full[0]).Assign(full.text + 2, full.length - 2);
   current_host[full[0] - 'A'] = host.parts;
-  return kOk;
-}
-
-int GetCurrentDirectory(Path& path) {
-  const Path& dir = current.DirOf(current.drive);
-  path.Clear();
-  path.Append(current.drive);
-  path.Append(':');
-  if (dir.Empty()) {
-    path.Append('\\');
-  } else {
-    path.Append(dir);
-  }
   return kOk;
 }
 
 int NameIsUnique(const char* name) {
   Path full;
   HostName host;
-  int code = FullName(name, current, full);
+  int code = FullName(name, Current(), full);
   return Report(code != kOk ? code : ToHost(full, host, true));
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "host/common/dos_resolve.h"
+#include "host/common/last_error.h"
 
 namespace dos {
 
@@ -23,8 +25,6 @@ struct HostName {
   struct stat status = {};
 };
 
-// Notes the code as the last failure (unless it is kOk) and gives it back.
-int Report(int code);
 // The DOS code for a host error (errno); kHostError keeps the host's words.
 int ErrorOf(int err);
 
@@ -39,9 +39,6 @@ int LookUp(const std::string& dir, const char* name, bool strict, std::string& e
 // kInvalidDrive when the drive is unmapped, kPathNotFound when a directory
 // on the way is missing or is a file.
 int ToHost(const Path& full, HostName& host, bool strict = false);
-int Resolve(const char* name, Path& full, HostName& host);
-// Resolves a name that must name one entry; a pattern gives wildcard_error.
-int ResolvePlain(const char* name, int wildcard_error, Path& full, HostName& host);
 // Opens the directory a DOS name ("" for the current one) stands for.
 int OpenDirectory(const char* name, int& fd);
 

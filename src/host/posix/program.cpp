@@ -91,6 +91,8 @@ int PrintDrives(const char* name) {
   return 1;
 }
 
+void PrintError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
 // The ncurses terminal when both ends are a terminal, else the plain one;
 // null when the terminal is one terminfo cannot drive.
 Terminal* ChooseTerminal(const char* name) {
@@ -101,21 +103,10 @@ Terminal* ChooseTerminal(const char* name) {
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
-  switch (RequestOf(argc, argv)) {
-    case Request::kRun:
-      break;
-    case Request::kHelp:
-      PrintHelp(info, kHostNotes, std::string("man ") + info.name);
-      return OutputWritten(info.name);
-    case Request::kVersion:
-      PrintVersion(info);
-      return OutputWritten(info.name);
-    case Request::kDrives:
-      return PrintDrives(info.name);
-    case Request::kWrongUse:
-      std::fprintf(stderr, "%s\n", UsageLine(info.name).c_str());
-      return 2;
-  }
+  HostOptions options{kHostNotes, std::string("man ") + info.name, PrintDrives, OutputWritten,
+                      PrintError};
+  int answered = AnswerCommandLine(argc, argv, info, options);
+  if (answered >= 0) return answered;
   std::string cwd, message;
   drive_map::Map map;
   if (!ChooseMap(cwd, map, message) || !SetUpDrives(cwd, map, message)) {

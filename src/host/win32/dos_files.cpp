@@ -88,13 +88,6 @@ int OpenHost(const std::wstring& path, bool writing, DWORD disposition, Handle& 
   return AddHandle(h, handle);
 }
 
-// The host entry of a name that must be there: kFileNotFound when it is not.
-int ResolveExisting(const char* name, HostName& host) {
-  Path full;
-  int code = ResolvePlain(name, kFileNotFound, full, host);
-  return code != kOk ? code : host.exists ? kOk : kFileNotFound;
-}
-
 // ---- Temporary files ----
 
 bool StillRuns(DWORD pid) {
@@ -179,11 +172,7 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
     std::string temporary = TemporaryName(GetCurrentProcessId(), count);
     code = OpenHost(Join(host.path, host_text::FromUtf8(temporary)), true, CREATE_NEW, handle);
     if (code == kFileExists) continue;
-    if (code == kOk) {
-      name = full;
-      if (name.text[name.length - 1] != '\\') name.Append('\\');
-      name.Append(temporary.c_str());
-    }
+    if (code == kOk) name = TemporaryPath(full, temporary);
     return Report(code);
   }
   return Report(kFileExists);
@@ -292,13 +281,8 @@ int GetAttributes(const char* name, uint8_t& attributes) {
 
 // The rename is written through to the disk before it returns.
 int ReplaceFile(const char* source, const char* target) {
-  Path full_source, full_target;
   HostName from, to;
-  if (HasWildcards(source) || HasWildcards(target)) return Report(kFileNotFound);
-  int code = Resolve(source, full_source, from);
-  if (code != kOk) return Report(code);
-  if (!from.exists) return Report(kFileNotFound);
-  code = Resolve(target, full_target, to);
+  int code = ResolveRename(source, target, from, to);
   if (code != kOk) return Report(code);
   if (IsDeviceName(to.path)) return Report(kNotAFile);
   if (to.exists && IsDirectory(to.attributes)) return Report(kAccessDenied);

@@ -14,6 +14,9 @@
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/dos_names.h"
+#include "host/common/current_directory.h"
+#include "host/common/drive_list.h"
+#include "host/common/last_error.h"
 #include "host/win32/host_calls.h"
 #include "host/win32/host_text.h"
 
@@ -24,10 +27,6 @@ using Parts = std::vector<std::wstring>;
 using DriveTable = std::array<std::wstring, 26>;  // host folder per letter; empty: unmapped
 
 DriveTable roots;
-CurrentDirs current;
-
-int last_error = kOk;
-std::string host_error_text;  // code page 437, for kHostError
 
 // ---- Host paths ----
 
@@ -98,18 +97,6 @@ bool OnRoot(const std::wstring& root, const std::wstring& dir) {
 
 // ---- The drive table ----
 
-// One "C=C:\path" entry.
-bool ParseDrive(const std::wstring& entry, DriveTable& table) {
-  if (entry.size() < 3 || entry[1] != L'=') return false;
-  wchar_t letter = entry[0];
-  if (letter >= L'a' && letter <= L'z') letter = static_cast<wchar_t>(letter - L'a' + L'A');
-  if (letter < L'A' || letter > L'Z') return false;
-  std::wstring folder = entry.substr(2);
-  if (RootLength(folder) == 0) return false;
-  table[letter - L'A'] = Canonical(folder);
-  return true;
-}
-
 bool ParseDrives(const char* text, DriveTable& table, std::string& message) {
   table = {};
   if (text == nullptr || *text == 0) {  // Windows' own drives
@@ -118,36 +105,15 @@ bool ParseDrives(const char* text, DriveTable& table, std::string& message) {
       if ((present & (1u << i)) != 0) table[i] = std::wstring(1, static_cast<wchar_t>(L'A' + i)) + L":\\";
     return true;
   }
-  std::wstring all = host_text::FromUtf8(text);
-  for (size_t start = 0; start <= all.size();) {
-    size_t end = all.find(L';', start);
-    if (end == std::wstring::npos) end = all.size();
-    std::wstring entry = all.substr(start, end - start);
-    start = end + 1;
-    if (entry.empty() || ParseDrive(entry, table)) continue;
-    message = "TOLVANE_DRIVES: \"" + host_text::ToUtf8(entry) +
-              "\" maps no drive; write the drives as C=C:\\folder, separated by ;";
-    return false;
-  }
-  return true;
-}
-
-// The drive whose folder holds the directory; the longest folder wins.
-int DriveHolding(const DriveTable& table, const std::wstring& dir) {
-  int best = -1;
-  for (int i = 0; i < 26; ++i) {
-    if (table[i].empty() || !OnRoot(table[i], dir)) continue;
-    if (best < 0 || table[i].size() > table[best].size()) best = i;
-  }
-  return best;
+  return ForEachDrive(text, "C=C:\\folder", message, [&](int drive, const std::string& folder) {
+    std::wstring wide = host_text::FromUtf8(folder);
+    if (RootLength(wide) == 0) return false;
+    table[drive] = Canonical(wide);
+    return true;
+  });
 }
 
 }  // namespace
-
-int Report(int code) {
-  if (code != kOk) last_error = code;
-  return code;
-}
 
 int ErrorOf(DWORD error) {
   switch (error) {
@@ -181,7 +147,7 @@ int ErrorOf(DWORD error) {
     case ERROR_FILE_TOO_LARGE: return kFileTooLarge;
     case ERROR_CANT_ACCESS_FILE: return kSymbolicLink;
     default:
-      host_error_text = host_text::SystemMessage(error);
+      KeepHostErrorText(host_text::SystemMessage(error));
       return kHostError;
   }
 }
@@ -205,16 +171,6 @@ int ToHost(const Path& full, HostName& host) {
   if (error == ERROR_FILE_NOT_FOUND && *below != 0) return kOk;
   int code = ErrorOf(error);
   return code == kFileNotFound ? kPathNotFound : code;
-}
-
-int Resolve(const char* name, Path& full, HostName& host) {
-  int code = FullName(name, current, full);
-  return code != kOk ? code : ToHost(full, host);
-}
-
-int ResolvePlain(const char* name, int wildcard_error, Path& full, HostName& host) {
-  if (name[0] == 0) return kFileNotFound;
-  return HasWildcards(name) ? wildcard_error : Resolve(name, full, host);
 }
 
 int ResolveDirectory(const char* name, Path& full, HostName& host) {
@@ -265,7 +221,7 @@ bool InitDrives(const char* drives, const std::string& host_cwd, std::string& me
   DriveTable table;
   if (!ParseDrives(drives, table, message)) return false;
   std::wstring cwd = host_cwd.empty() ? std::wstring() : Canonical(host_text::FromUtf8(host_cwd));
-  int drive = cwd.empty() ? -1 : DriveHolding(table, cwd);
+  int drive = cwd.empty() ? -1 : DriveHolding(table, cwd, OnRoot);
   if (drive < 0) {
     message = "the current directory " + host_cwd +
               " lies on no DOS drive; map a drive to it or above it in TOLVANE_DRIVES"
@@ -294,40 +250,32 @@ bool InitDrives(const char* drives, const std::string& host_cwd, std::string& me
   }
   dirs.DirOf(dirs.drive).Assign(full.text + 2, full.length - 2);
   roots = table;
-  current = dirs;
+  Current() = dirs;
   return true;
 }
 
 std::string HostPath(const char* dos_name) {
   Path full;
   HostName host;
-  if (FullName(dos_name, current, full) != kOk) return {};
+  if (FullName(dos_name, Current(), full) != kOk) return {};
   return ToHost(full, host) == kOk ? host_text::ToUtf8(host.path) : std::string();
 }
-
-const char* HostErrorText(int) { return host_error_text.c_str(); }
 
 void CurrentHostFolder(Path& folder) {
   Path full;
   HostName host;
   folder.Clear();
-  if (FullName(".", current, full) != kOk || ToHost(full, host) != kOk) return;
+  if (FullName(".", Current(), full) != kOk || ToHost(full, host) != kOk) return;
   folder = host_text::ForMessage(Canonical(host.path)).c_str();
 }
 
-int LastError() { return last_error; }
-
 int FindFirst(const char* name, uint8_t attribute_mask) {
-  Path full, dir, last;
+  Path full, last;
   HostName host;
   if (name[0] == 0) return kFileNotFound;
-  int code = FullName(name, current, full);
+  int code = ResolveSearch(name, full, last, host);
   if (code != kOk) return Report(code);
-  SplitFullName(full, dir, last);
-  if (HasWildcards(dir.CStr())) return Report(kPathNotFound);
-  code = ToHost(dir, host);
-  if (code != kOk) return Report(code);
-  if (!host.exists || !IsDirectory(host.attributes)) return Report(kPathNotFound);
+  if (!IsDirectory(host.attributes)) return Report(kPathNotFound);
   if (last.Empty()) return Report(kFileNotFound);  // a root has no entry of its own
   if (HasWildcards(last.CStr())) {
     bool found = false;
@@ -347,21 +295,8 @@ int ChangeDirectory(const char* name) {
   int code = ResolvePlain(name, kPathNotFound, full, host);
   if (code != kOk) return Report(code == kFileNotFound ? kPathNotFound : code);
   if (!host.exists || !IsDirectory(host.attributes)) return Report(kPathNotFound);
-  current.drive = full[0];
-  current.DirOf(full[0]).Assign(full.text + 2, full.length - 2);
-  return kOk;
-}
-
-int GetCurrentDirectory(Path& path) {
-  const Path& dir = current.DirOf(current.drive);
-  path.Clear();
-  path.Append(current.drive);
-  path.Append(':');
-  if (dir.Empty()) {
-    path.Append('\\');
-  } else {
-    path.Append(dir);
-  }
+  Current().drive = full[0];
+  Current().DirOf(full[0]).Assign(full.text + 2, full.length - 2);
   return kOk;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "host/common/dos_resolve.h"
+#include "host/common/last_error.h"
 
 namespace dos {
 
@@ -19,8 +21,6 @@ struct HostName {
   DWORD attributes = 0;  // its Win32 attributes when it exists
 };
 
-// Notes the code as the last failure (unless it is kOk) and gives it back.
-int Report(int code);
 // The DOS code for a Win32 error; kHostError keeps the system's words.
 int ErrorOf(DWORD error);
 
@@ -29,9 +29,6 @@ std::wstring Join(const std::wstring& dir, const std::wstring& name);
 // kInvalidDrive when the drive is unmapped, kPathNotFound when a directory
 // on the way is missing or is a file.
 int ToHost(const Path& full, HostName& host);
-int Resolve(const char* name, Path& full, HostName& host);
-// Resolves a name that must name one entry; a pattern gives wildcard_error.
-int ResolvePlain(const char* name, int wildcard_error, Path& full, HostName& host);
 // The host directory a DOS name ("" for the current one) stands for, which
 // must be there.
 int ResolveDirectory(const char* name, Path& full, HostName& host);

@@ -116,21 +116,10 @@ Terminal* ChooseTerminal(const char* name) {
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
-  switch (RequestOf(argc, argv)) {
-    case Request::kRun:
-      break;
-    case Request::kHelp:
-      PrintHelp(info, kHostNotes, std::string(info.name) + ".txt");
-      return OutputWritten(info.name);
-    case Request::kVersion:
-      PrintVersion(info);
-      return OutputWritten(info.name);
-    case Request::kDrives:
-      return PrintDrives(info.name);
-    case Request::kWrongUse:
-      PrintError(UsageLine(info.name));
-      return 2;
-  }
+  HostOptions options{kHostNotes, std::string(info.name) + ".txt", PrintDrives, OutputWritten,
+                      PrintError};
+  int answered = AnswerCommandLine(argc, argv, info, options);
+  if (answered >= 0) return answered;
   std::string cwd, message;
   if (!SetUpDrives(cwd, message)) {
     PrintError(std::string(info.name) + ": " + message);

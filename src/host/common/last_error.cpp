@@ -1,0 +1,27 @@
+// The DOS services' last failure and the host's words for it.
+#include "host/common/last_error.h"
+
+#include <utility>
+
+#include "platform/dos.h"
+
+namespace dos {
+namespace {
+
+int last_error = kOk;
+std::string host_error_text;
+
+}  // namespace
+
+int Report(int code) {
+  if (code != kOk) last_error = code;
+  return code;
+}
+
+void KeepHostErrorText(std::string cp437_text) { host_error_text = std::move(cp437_text); }
+
+int LastError() { return last_error; }
+
+const char* HostErrorText(int) { return host_error_text.c_str(); }
+
+}  // namespace dos

@@ -1,0 +1,18 @@
+// The DOS services' last failure, and the host's own words for a failure
+// that DOS has no code for (kHostError) or that names host entries
+// (kAmbiguousName): kept here for LastError and HostErrorText.
+#ifndef TOLVANE_HOST_COMMON_LAST_ERROR_H_
+#define TOLVANE_HOST_COMMON_LAST_ERROR_H_
+
+#include <string>
+
+namespace dos {
+
+// Notes the code as the last failure (unless it is kOk) and gives it back.
+int Report(int code);
+// Keeps the words, in code page 437, that HostErrorText gives.
+void KeepHostErrorText(std::string cp437_text);
+
+}  // namespace dos
+
+#endif  // TOLVANE_HOST_COMMON_LAST_ERROR_H_
