@@ -30,4 +30,10 @@ bool ForEachDrive(const std::string& list, const char* example, std::string& mes
   return true;
 }
 
+std::string NoDriveMessage(const std::string& host_cwd, const char* example) {
+  return "the current directory " + host_cwd +
+         " lies on no DOS drive; map a drive to it or above it in TOLVANE_DRIVES (as " + example +
+         ")";
+}
+
 }  // namespace dos

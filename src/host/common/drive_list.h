@@ -17,6 +17,9 @@ namespace dos {
 bool ForEachDrive(const std::string& list, const char* example, std::string& message,
                   const std::function<bool(int drive, const std::string& folder)>& map);
 
+// The message for a current directory (host_cwd) on no drive of the list.
+std::string NoDriveMessage(const std::string& host_cwd, const char* example);
+
 // The drive whose folder holds the directory, the longest folder winning;
 // -1 when none does. holds(folder, dir) tells whether dir is the folder or
 // lies below it; an empty folder is an unmapped drive.

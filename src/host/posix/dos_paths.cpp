@@ -331,28 +331,17 @@ bool InitDrives(const char* drives, const std::string& host_cwd, std::string& me
   if (!ParseDrives(drives, table, message)) return false;
   int drive = host_cwd.empty() ? -1 : DriveHolding(table, host_cwd, OnRoot);
   if (drive < 0) {
-    message = "the current directory " + host_cwd +
-              " lies on no DOS drive; map a drive to it or above it in TOLVANE_DRIVES"
-              " (as C=/host/dir)";
+    message = NoDriveMessage(host_cwd, "C=/host/dir");
     return false;
   }
   Parts spelling = HostComponents(host_cwd.substr(table[drive] == "/" ? 0 : table[drive].size()));
   for (const std::string& part : spelling) {
     if (part.find('\\') == std::string::npos && part != "." && part != "..") continue;
-    message = "the current directory " + host_cwd + " holds the name \"" + part +
-              "\", which DOS cannot name";
+    message = UnnameableMessage(host_cwd, part);
     return false;
   }
   CurrentDirs dirs;
-  dirs.drive = static_cast<char>('A' + drive);
-  std::string dos_cwd = std::string(1, dirs.drive) + ":";
-  for (const std::string& part : spelling) dos_cwd += "\\" + part;
-  Path full;
-  if (FullName(dos_cwd.c_str(), dirs, full) != kOk || dos_cwd.size() > Path::kMax) {
-    message = "the current directory " + host_cwd + " is too long for a DOS path";
-    return false;
-  }
-  dirs.DirOf(dirs.drive).Assign(full.text + 2, full.length - 2);
+  if (!CurrentDirsAt(drive, spelling, host_cwd, dirs, message)) return false;
   roots = table;
   Current() = dirs;
   for (Parts& parts : current_host) parts.clear();

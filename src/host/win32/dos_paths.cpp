@@ -223,32 +223,23 @@ bool InitDrives(const char* drives, const std::string& host_cwd, std::string& me
   std::wstring cwd = host_cwd.empty() ? std::wstring() : Canonical(host_text::FromUtf8(host_cwd));
   int drive = cwd.empty() ? -1 : DriveHolding(table, cwd, OnRoot);
   if (drive < 0) {
-    message = "the current directory " + host_cwd +
-              " lies on no DOS drive; map a drive to it or above it in TOLVANE_DRIVES"
-              " (as C=C:\\folder)";
+    message = NoDriveMessage(host_cwd, "C=C:\\folder");
     return false;
   }
   // The door sees the current folder by its short names.
   Parts spelling = Components(ShortForm(cwd));
   size_t below_root = Components(table[drive]).size();
-  std::string dos_cwd = std::string(1, static_cast<char>('A' + drive)) + ":";
+  std::vector<std::string> components;
   for (size_t i = below_root; i < spelling.size(); ++i) {
     std::string part;
     if (!host_text::ToCp437(spelling[i], part)) {
-      message = "the current directory " + host_cwd + " holds the name \"" +
-                host_text::ToUtf8(spelling[i]) + "\", which DOS cannot name";
+      message = UnnameableMessage(host_cwd, host_text::ToUtf8(spelling[i]));
       return false;
     }
-    dos_cwd += "\\" + part;
+    components.push_back(part);
   }
   CurrentDirs dirs;
-  dirs.drive = static_cast<char>('A' + drive);
-  Path full;
-  if (dos_cwd.size() > Path::kMax || FullName(dos_cwd.c_str(), dirs, full) != kOk) {
-    message = "the current directory " + host_cwd + " is too long for a DOS path";
-    return false;
-  }
-  dirs.DirOf(dirs.drive).Assign(full.text + 2, full.length - 2);
+  if (!CurrentDirsAt(drive, components, host_cwd, dirs, message)) return false;
   roots = table;
   Current() = dirs;
   return true;
