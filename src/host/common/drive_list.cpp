@@ -15,6 +15,7 @@ int DriveOf(char letter) {
 
 bool ForEachDrive(const std::string& list, const char* example, std::string& message,
                   const std::function<bool(int drive, const std::string& folder)>& map) {
+  bool mapped[26] = {};
   for (size_t start = 0; start <= list.size();) {
     size_t end = list.find(';', start);
     if (end == std::string::npos) end = list.size();
@@ -22,6 +23,12 @@ bool ForEachDrive(const std::string& list, const char* example, std::string& mes
     start = end + 1;
     if (entry.empty()) continue;
     int drive = DriveOf(entry[0]);
+    if (drive >= 0 && entry.size() >= 2 && entry[1] == '=' && mapped[drive]) {
+      message = std::string("TOLVANE_DRIVES: drive ") + static_cast<char>('A' + drive) +
+                ": is mapped twice; map each drive once";
+      return false;
+    }
+    if (drive >= 0) mapped[drive] = true;
     if (entry.size() >= 3 && entry[1] == '=' && drive >= 0 && map(drive, entry.substr(2))) continue;
     message = "TOLVANE_DRIVES: \"" + entry + "\" maps no drive; write the drives as " + example +
               ", separated by ;";

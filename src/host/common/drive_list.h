@@ -12,7 +12,7 @@ namespace dos {
 
 // Gives each entry's drive (0 for A) and folder to map, in order; empty
 // entries are skipped. An entry that is no drive letter, "=" and a folder,
-// or whose folder map refuses, stops the list: false, with a message that
+// a drive mapped a second time, or whose folder map refuses, stops the list: false, with a message that
 // names the entry and shows the form of a good one (example, "C=/host/dir").
 bool ForEachDrive(const std::string& list, const char* example, std::string& message,
                   const std::function<bool(int drive, const std::string& folder)>& map);

@@ -24,10 +24,12 @@ TEST(DriveList, GivesEachDriveAndStopsAtTheFirstBadEntry) {
   EXPECT_EQ(Entries("C=/srv;d=/home/sysop;;"), "C /srv\nD /home/sysop\n");
   EXPECT_EQ(Entries(""), "");
   for (const char* bad : {"C", "C=", "1=/srv", "CD=/srv", "C=refused"})
-    EXPECT_EQ(Entries(std::string("C=/a;") + bad + ";D=/b"),
-              std::string("C /a\n! TOLVANE_DRIVES: \"") + bad +
+    EXPECT_EQ(Entries(std::string("A=/a;") + bad + ";D=/b"),
+              std::string("A /a\n! TOLVANE_DRIVES: \"") + bad +
                   "\" maps no drive; write the drives as C=/host/dir, separated by ;")
         << bad;
+  // A second folder for a drive would leave the sysop guessing which holds.
+  EXPECT_EQ(Entries("C=/a;c=/b"), "C /a\n! TOLVANE_DRIVES: drive C: is mapped twice; map each drive once");
 }
 
 TEST(DriveList, TheLongestFolderHoldingTheDirectoryWins) {
