@@ -271,10 +271,14 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
   return Report(kFileExists);
 }
 
-int Read(Handle handle, void* buffer, uint16_t count, uint16_t& moved) {
+namespace {
+
+// Reads (3Fh) or writes (40h) count bytes at buffer through the handle.
+int Transfer(uint16_t function, Handle handle, const void* buffer, uint16_t count,
+             uint16_t& moved) {
   moved = 0;
   Registers r;
-  r.ax = 0x3F00;
+  r.ax = function;
   r.bx = static_cast<uint16_t>(handle);
   r.cx = count;
   r.dx = pc::Offset(buffer);
@@ -284,16 +288,15 @@ int Read(Handle handle, void* buffer, uint16_t count, uint16_t& moved) {
   return kOk;
 }
 
+}  // namespace
+
+int Read(Handle handle, void* buffer, uint16_t count, uint16_t& moved) {
+  return Transfer(0x3F00, handle, buffer, count, moved);
+}
+
 int Write(Handle handle, const void* buffer, uint16_t count, uint16_t& moved) {
-  moved = 0;
-  Registers r;
-  r.ax = 0x4000;
-  r.bx = static_cast<uint16_t>(handle);
-  r.cx = count;
-  r.dx = pc::Offset(buffer);
-  int code = doshost::Dos(r);
-  if (code != kOk) return Fail(code);
-  moved = r.ax;
+  int code = Transfer(0x4000, handle, buffer, count, moved);
+  if (code != kOk) return code;
   if (moved < count) Report(kDiskFull);  // DOS tells a full disk by the count alone
   return kOk;
 }
