@@ -49,7 +49,7 @@ constexpr int kFailuresNamed = 8;
 void Status(uint8_t square_colour, const char* text) {
   SetTextColor(square_colour);
   WriteChar(kSquare);
-  SetTextColor(15);
+  SetTextColor(kWhite);
   WriteText(text);
 }
 
@@ -58,7 +58,7 @@ void Status(uint8_t square_colour, const char* text) {
 void StartProblem() {
   if (WhereX() != 1) WriteLineEnd();
   WriteLineEnd();
-  SetTextColor(12);
+  SetTextColor(kLightRed);
 }
 
 void ShowProblem(const char* first, const char* second = "", const char* third = "") {
@@ -147,7 +147,7 @@ const char* CopyProblem(CopyResult result) {
 void ShowMeterFor(const char* name) {
   int column = WhereX(), row = WhereY();
   GotoXY(1, kMeterRow);
-  SetTextColor(15);
+  SetTextColor(kWhite);
   WriteText("  ");
   WriteText(name);
   WriteText("  ");
@@ -202,10 +202,10 @@ void EraseOrFail(const char* name) {
 // TOLVANE.CFG is missing: say so on row 2 and sound the tone.
 void ReportMissingSettings() {
   WriteLineEnd();
-  SetTextColor(15);
+  SetTextColor(kWhite);
   WriteChar(kSquare);
   WriteText(" TOLVANE.CFG ");
-  SetTextColor(12);
+  SetTextColor(kLightRed);
   WriteText("not found!");
   AlertTone();
 }
@@ -314,19 +314,19 @@ bool CopyOriginal(const char* name) {
 void CopyEverything() {
   WriteLineEnd();
   WriteLineEnd();
-  SetTextColor(11);
+  SetTextColor(kLightCyan);
   ShowLine("Copying Files. . .");
   ShowProgress();
   for (const char* name : kCatalogueFiles) {
     if (!CopyOriginal(name)) continue;
     WriteLineEnd();
-    Status(9, " Copying ");
+    Status(kLightBlue, " Copying ");
     WriteText(name);
     ShowLine(". . .");
     ShowProgress();
   }
   WriteLineEnd();
-  Status(9, " Copying Categories --->  ");
+  Status(kLightBlue, " Copying Categories --->  ");
   WriteLineEnd();
   for (int16_t n = kFirstCategory; n <= kLastCategory; ++n) {
     if (!CopyOriginal(FirstReleaseCategoryName(n).CStr())) continue;
@@ -426,9 +426,9 @@ int FinishEarlierRun() {
     else
       Failures[FailureCount++] = {name, ": it has no identical copy in the category directory."};
   }
-  SetTextColor(11);
+  SetTextColor(kLightCyan);
   WriteChar(kSquare);
-  SetTextColor(15);
+  SetTextColor(kWhite);
   ShowLine(" TOLVANE.CFG already names the category directory:");
   WriteText("  ");
   WritePath(Settings.CategoryDirectory);
@@ -477,11 +477,11 @@ int ConvertHeldDoor() {
   int exit_code = 0;
   if (!ReadSettings(exit_code)) return exit_code;
   if (!Settings.CategoryDirectory.Empty()) return FinishEarlierRun();
-  Status(9, " Converting Configuration of v1.0 to v1.1. . .");
+  Status(kLightBlue, " Converting Configuration of v1.0 to v1.1. . .");
   if (!ReadDirectories() || !SettingsWritable()) return 1;
   WriteLineEnd();
   WriteLineEnd();
-  Status(11, " Creating ");
+  Status(kLightCyan, " Creating ");
   WritePath(TargetDirectory);
   WriteText(". . .");
   if (!MakeCategoryDirectory() || !TargetIsElsewhere()) return 1;

@@ -45,7 +45,7 @@ void ShowDirectoryProblem(const DirectoryCheck& check, const char* outcome) {
       text.Append(".");
       break;
   }
-  SetTextColor(12);
+  SetTextColor(kLightRed);
   WriteWrapped(text.CStr());
   WriteLineEnd();
   if (check.code != DirectoryCheck::kNotUnique) {

@@ -232,7 +232,7 @@ void StopTone() { terminal->Sound(0); }
 void Halt(int exit_code) { EndProgram(exit_code, nullptr); }
 void FailAndHalt(const char* message) {
   GoBelowEverything();
-  screen.attribute = 0x0C;  // light red on black
+  screen.attribute = kLightRed;  // on black
   WriteWrapped(message);
   EndProgram(1, message);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "colours.h"
 #include "screen_model.h"
 #include "short_string.h"
 #include "terminal.h"

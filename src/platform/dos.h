@@ -82,6 +82,10 @@ int Close(Handle handle);
 // The code of the last failure, also of a write that came through short.
 int LastError();
 int Erase(const char* name);
+// Whether Erase would take the file away, asked without changing anything:
+// a plain file that is not read-only, in a directory whose rights (a sticky
+// one's included) let this program remove it. 0 or the DOS error code.
+int MayErase(const char* name);
 int MakeDirectory(const char* name);
 // The attribute bits of an existing file or directory.
 int GetAttributes(const char* name, uint8_t& attributes);

@@ -38,9 +38,9 @@ int16_t WordTotal = 0;
 void ShowNameProblem(const char* reason, const char* more = "") {
   WriteLineEnd();
   AlertTone();
-  SetTextColor(15);
+  SetTextColor(kWhite);
   WriteText(CategoryName);
-  SetTextColor(12);
+  SetTextColor(kLightRed);
   ShortString<255> text(reason);
   text.Append(more);
   int row = WhereY();
@@ -56,7 +56,7 @@ void Refuse(const char* first, const char* second) {
   ShortString<255> message(first);
   message.Append(second);
   GotoXY(1, 19);
-  SetTextColor(12);
+  SetTextColor(kLightRed);
   AlertTone();
   WriteWrapped(message.CStr());
   Pause(1500);
@@ -68,9 +68,9 @@ void ShowMissingName() {
   GotoXY(48, 7);
   for (int i = 0; i < 12 + 15; ++i) WriteChar(' ');
   GotoXY(48, 7);
-  SetTextColor(15);
+  SetTextColor(kWhite);
   WriteText(CategoryName);
-  SetTextColor(12);
+  SetTextColor(kLightRed);
   WriteText(" doesn't exist.");
   Pause(1500);
 }
@@ -179,18 +179,18 @@ void CategoryScreen() {
   DrawTitleHeader(kTitleArt, kNote, 45);
   for (;;) {
     ShowCursor();
-    DrawFrame(1, 7, 30, 9, 9, 0);
+    DrawFrame(1, 7, 30, 9, kLightBlue, kBlack);
     GotoXY(3, 8);
-    SetTextColor(15);
+    SetTextColor(kWhite);
     WriteText("Total In Database: ");
-    SetTextColor(14);
+    SetTextColor(kYellow);
     WriteNumber(WordTotal);
     GotoXY(48, 11);
     for (int i = 0; i < 31; ++i) WriteChar(' ');
-    SetTextColor(15);
+    SetTextColor(kWhite);
     GotoXY(1, 11);
     WriteText("Name of Category File(s) to Add? (ENTER=quit): ");
-    SetTextColor(3);
+    SetTextColor(kCyan);
     ReadText(CategoryName);
     if (CategoryName.Empty()) break;
     int found = dos::FindFirst(CategoryName.CStr(), dos::kAnyEntry);

@@ -21,16 +21,16 @@ void WriteAt(int column, int row, uint8_t colour, const char* text) {
 
 // "[K] text": the bracket in light blue, the key in white, the text in cyan.
 void DrawItem(int row, const char* key, const char* text) {
-  WriteAt(3, row, 9, "[");
-  WriteAt(4, row, 15, key);
-  WriteAt(5, row, 9, "] ");
-  WriteAt(7, row, 3, text);
+  WriteAt(3, row, kLightBlue, "[");
+  WriteAt(4, row, kWhite, key);
+  WriteAt(5, row, kLightBlue, "] ");
+  WriteAt(7, row, kCyan, text);
 }
 
 void ShowStatus(const char* text) {
-  SetTextColor(15);
+  SetTextColor(kWhite);
   WriteChar(kSquare);
-  SetTextColor(9);
+  SetTextColor(kLightBlue);
   WriteText(text);
 }
 
@@ -38,9 +38,9 @@ void ShowStatus(const char* text) {
 // what kept the last action from its work.
 void ShowProblem(int row, const ShortString<80>& text) {
   GotoXY(1, row);
-  SetTextColor(12);
+  SetTextColor(kLightRed);
   WriteText(text);
-  SetTextColor(3);
+  SetTextColor(kCyan);
 }
 
 }  // namespace
@@ -79,16 +79,16 @@ void MenuPass() {
 }
 
 void DrawMainMenu() {
-  DrawFrame(1, 1, 80, 18, 9, 0);
-  WriteAt(3, 3, 15, "Tolvane v1.1");
+  DrawFrame(1, 1, 80, 18, kLightBlue, kBlack);
+  WriteAt(3, 3, kWhite, "Tolvane v1.1");
   WriteText(" Configuration/Utility Program");
   DrawItem(6, "C", "Configure Tolvane to your system and your preferences.  Creates");
-  WriteAt(7, 7, 15, "TOLVANE.CTL");
-  WriteAt(18, 7, 3, " and ");
-  WriteAt(23, 7, 15, "TOLVANE.CFG");
-  WriteAt(34, 7, 3, " files.");
+  WriteAt(7, 7, kWhite, "TOLVANE.CTL");
+  WriteAt(18, 7, kCyan, " and ");
+  WriteAt(23, 7, kWhite, "TOLVANE.CFG");
+  WriteAt(34, 7, kCyan, " files.");
   DrawItem(9, "A", "Add Category File(s) to Catalog listing, (be sure all category files");
-  WriteAt(7, 10, 3, "are in the category directory).");
+  WriteAt(7, 10, kCyan, "are in the category directory).");
   DrawItem(14, "R", "Reset Tolvane and Erase all Data Files.");
   DrawItem(16, "X", "Exit and Save the Configuration Files");
 }
@@ -103,7 +103,7 @@ void LoadGameSettings() {
 }
 
 void ResetPlayerData() {
-  SetTextColor(12);
+  SetTextColor(kLightRed);
   GotoXY(1, 20);
   WriteText("Are you sure [y/N]");
   WriteLineEnd();

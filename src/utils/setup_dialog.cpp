@@ -55,9 +55,9 @@ const char* const kBbsTypeLines[10] = {
 
 void Prompt(int column, int row, const char* text) {
   GotoXY(column, row);
-  SetTextColor(15);
+  SetTextColor(kWhite);
   WriteText(text);
-  SetTextColor(3);
+  SetTextColor(kCyan);
 }
 
 // Asks at the same place until the answer begins with Y or N.
@@ -97,7 +97,7 @@ int16_t AskBbsType() {
     // cyan when the question comes again.
     GotoXY(15, 18);
     WriteText("Enter BBS Type: ");
-    SetTextColor(3);
+    SetTextColor(kCyan);
     long number = -1;
     if (ReadWholeNumber(number) && number >= 0 && number <= 9) return static_cast<int16_t>(number);
   }
@@ -111,7 +111,7 @@ const char* const kNotSaved =
 // comes back.
 void WaitForKey() {
   WriteLineEnd();
-  SetTextColor(15);
+  SetTextColor(kWhite);
   WriteText("Press any key to return to the menu.");
   ReadWholeKey();
 }
@@ -138,7 +138,7 @@ bool MakeCategoryDirectory() {
   reason.Append(". ");
   reason.Append(kNotSaved);
   GotoXY(1, 15);
-  SetTextColor(12);
+  SetTextColor(kLightRed);
   WriteWrapped(reason.CStr());
   RefuseSetup();
   return false;
@@ -154,7 +154,7 @@ void CopyArchive() {
   dos::Handle lock = -1;
   if (!LockDoor(StartDirectory.CStr(), lock)) {
     GotoXY(1, 15);
-    SetTextColor(12);
+    SetTextColor(kLightRed);
     WriteWrapped("TLCAT.ARJ was not copied: another tool is at work in this door. Press C again later.");
     WaitForKey();
     return;
@@ -163,7 +163,7 @@ void CopyArchive() {
   UnlockDoor(lock);
   if (result == CopyDone) {
     GotoXY(12, 15);
-    SetTextColor(15);
+    SetTextColor(kWhite);
     WriteText("Copying Category Archive to New Directory. . .");
     Pause(750);
     return;
@@ -175,7 +175,7 @@ void CopyArchive() {
   reason.Append(dos::ErrorText(error));
   reason.Append(". Any copy there before is unchanged. Your answers are kept.");
   GotoXY(1, 15);
-  SetTextColor(12);
+  SetTextColor(kLightRed);
   WriteWrapped(reason.CStr());
   WaitForKey();
 }
@@ -212,7 +212,7 @@ void AskBbsDetails() {
   Control.Mono = mono == 'Y' ? "MONO" : ";MONO";
 
   ClearWorkArea();
-  SetTextColor(15);
+  SetTextColor(kWhite);
   for (int i = 0; i < 10; ++i) {
     GotoXY(15, 7 + i);
     WriteText(kBbsTypeMenu[i]);
@@ -243,9 +243,9 @@ void AskGameSettings() {
   StartDirectory = current;
   Settings.CategoryDirectory = category;
 
-  SetTextColor(15);
+  SetTextColor(kWhite);
   WriteText("Creating ");
-  SetTextColor(11);
+  SetTextColor(kLightCyan);
   WriteText(Settings.CategoryDirectory);
   WriteLineEnd();
   if (MakeCategoryDirectory()) CopyArchive();

@@ -5,18 +5,18 @@
 #include "toolkit/screen.h"
 
 namespace {
-const uint8_t kArtColours[3] = {11, 3, 9};
+const uint8_t kArtColours[3] = {kLightCyan, kCyan, kLightBlue};
 }  // namespace
 
 void DrawTitleHeader(const char* const art[3], const char* const note[3], int note_column) {
-  DrawFrame(1, 1, 80, 5, 9, 0);
+  DrawFrame(1, 1, 80, 5, kLightBlue, kBlack);
   for (int i = 0; i < 3; ++i) {
     GotoXY(3, 2 + i);
     SetTextColor(kArtColours[i]);
     WriteText(art[i]);
     WriteLineEnd();
   }
-  SetTextColor(15);
+  SetTextColor(kWhite);
   for (int i = 0; i < 3; ++i) {
     GotoXY(note_column, 2 + i);
     WriteText(note[i]);

@@ -366,6 +366,13 @@ int Erase(const char* name) {
   return Fail(code);
 }
 
+int MayErase(const char* name) {
+  uint8_t attributes = 0;
+  int code = GetAttributes(name, attributes);
+  if (code != kOk) return code;
+  return (attributes & (kDirectory | kReadOnly | kVolumeLabel)) != 0 ? Report(kAccessDenied) : kOk;
+}
+
 int MakeDirectory(const char* name) {
   if (name[0] == 0) return Report(kFileNotFound);
   if (HasWildcards(name)) return Report(kPathNotFound);

@@ -246,6 +246,24 @@ int Erase(const char* name) {
   return host::Unlink(host.path.c_str()) == 0 ? kOk : Report(ErrorOf(errno));
 }
 
+int MayErase(const char* name) {
+  HostName host;
+  int code = ResolveExisting(name, host);
+  if (code != kOk) return Report(code);
+  struct stat st, dir;
+  if ((code = EntryOf(host, st)) != kOk) return Report(code);
+  if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && ReadOnly(st))) return Report(kAccessDenied);
+  std::string folder = host.path.substr(0, host.path.find_last_of('/') + 1);
+  if (host::Stat(folder.c_str(), &dir) != 0) return Report(ErrorOf(errno));
+  // Removing an entry needs write and search rights on its directory; in a
+  // sticky directory only the file's or the directory's owner may.
+  uid_t me = geteuid();
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return Report(ErrorOf(errno));
+  if ((dir.st_mode & S_ISVTX) != 0 && me != 0 && me != st.st_uid && me != dir.st_uid)
+    return Report(kAccessDenied);
+  return kOk;
+}
+
 int MakeDirectory(const char* name) {
   Path full;
   HostName host;

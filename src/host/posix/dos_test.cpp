@@ -172,6 +172,39 @@ TEST_F(DosTest, PrefersTheEntrySpeltAsDosSpellsIt) {
   EXPECT_EQ(Entries().size(), 16u);
 }
 
+// MayErase answers as Erase would, without erasing: a read-only file, a
+// directory, and a file another user owns in a sticky directory (asked by
+// a process that is not root) are refused.
+TEST_F(DosTest, MayEraseAnswersAsEraseWouldWithoutErasing) {
+  MakeFile("PLAIN.TXT", "x");
+  MakeFile("LOCKED.TXT", "x");
+  chmod(Host("LOCKED.TXT").c_str(), 0444);
+  MakeDir("SUB");
+  EXPECT_EQ(MayErase("PLAIN.TXT"), kOk);
+  EXPECT_EQ(MayErase("LOCKED.TXT"), kAccessDenied);
+  EXPECT_EQ(MayErase("SUB"), kAccessDenied);
+  EXPECT_EQ(MayErase("GONE.TXT"), kFileNotFound);
+  EXPECT_EQ(Entries(), (Names{"PLAIN.TXT", "LOCKED.TXT", "SUB"}));
+
+  if (geteuid() != 0) GTEST_SKIP() << "the sticky case needs root to hand the files to other users";
+  MakeDir("STICKY");
+  MakeFile("STICKY/THEIRS.TXT", "x");
+  MakeFile("STICKY/MINE.TXT", "x");
+  chmod(Host("STICKY").c_str(), 01777);
+  chown(Host("STICKY/THEIRS.TXT").c_str(), 65533, 65533);
+  chown(Host("STICKY/MINE.TXT").c_str(), 65534, 65534);
+  chmod(root_.c_str(), 0755);
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(9);
+    int theirs = MayErase("STICKY\\THEIRS.TXT"), mine = MayErase("STICKY\\MINE.TXT");
+    _exit(theirs == kAccessDenied && mine == kOk ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(DosTest, MakesNewNamesInUpperCase) {
   WriteDos("new.dat", "x");
   EXPECT_EQ(MakeDirectory("category"), kOk);

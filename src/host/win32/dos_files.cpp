@@ -261,6 +261,15 @@ int Erase(const char* name) {
   return host::DeleteFile(host.path.c_str()) ? kOk : Report(LastErrorCode());
 }
 
+int MayErase(const char* name) {
+  HostName host;
+  int code = ResolveExisting(name, host);
+  if (code != kOk) return Report(code);
+  if (IsDeviceName(host.path)) return Report(kNotAFile);
+  if (IsDirectory(host.attributes) || ReadOnly(host.attributes)) return Report(kAccessDenied);
+  return kOk;
+}
+
 int MakeDirectory(const char* name) {
   Path full;
   HostName host;
