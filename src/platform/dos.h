@@ -111,6 +111,11 @@ int NameIsUnique(const char* name);
 int LockDirectory(const char* name, Handle& lock);
 int Unlock(Handle lock);
 
+// True when no drive map was set and the drive letters are only assumed
+// (C: standing for the host's root): a stored DOS path is then right only
+// where the DOS emulator mounts that same folder as C:.
+bool DrivesAssumed();
+
 // The host folder that the current directory stands for, for messages that
 // tell the sysop how to map a drive onto it ("/srv/bbs/door").
 void CurrentHostFolder(Path& folder);

@@ -13,6 +13,10 @@ namespace dos {
 // when the text is malformed or cwd lies on no mapped drive.
 bool InitDrives(const char* drives, const std::string& host_cwd, std::string& message);
 
+// Notes that the drive table was not set by the sysop but assumed (see
+// DrivesAssumed in dos.h).
+void SetDrivesAssumed(bool assumed);
+
 // The host path a DOS name stands for (for messages and tests); empty when
 // the name lies on no mapped drive.
 std::string HostPath(const char* dos_name);

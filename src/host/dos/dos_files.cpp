@@ -366,6 +366,9 @@ int Erase(const char* name) {
   return Fail(code);
 }
 
+// Under DOS the drives are DOS's own.
+bool DrivesAssumed() { return false; }
+
 int MayErase(const char* name) {
   uint8_t attributes = 0;
   int code = GetAttributes(name, attributes);

@@ -349,6 +349,13 @@ bool InitDrives(const char* drives, const std::string& host_cwd, std::string& me
   return true;
 }
 
+namespace {
+bool drives_assumed = false;
+}  // namespace
+
+void SetDrivesAssumed(bool assumed) { drives_assumed = assumed; }
+bool DrivesAssumed() { return drives_assumed; }
+
 std::string HostPath(const char* dos_name) {
   Path full;
   HostName host;

@@ -200,7 +200,7 @@ bool Choose(const Places& places, const std::string& cwd, Map& map, std::string&
   for (const std::string& file : {places.user_file, places.system_file}) {
     if (!file.empty()) unset += ", " + file;
   }
-  map = {{{'C', "/", "the default"}}, "the default, as no map is set (" + unset + ")"};
+  map = {{{'C', "/", "the default"}}, "the default, as no map is set (" + unset + ")", true};
   return true;
 }
 

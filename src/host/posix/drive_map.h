@@ -32,6 +32,7 @@ struct Drive {
 struct Map {
   std::vector<Drive> drives;  // in the order written
   std::string origin;         // where the whole map came from, for --drives
+  bool assumed = false;       // no map was set: C: is the host root by default
 };
 
 // The map in use for a program started in the host directory cwd. False

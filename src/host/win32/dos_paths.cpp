@@ -245,6 +245,10 @@ bool InitDrives(const char* drives, const std::string& host_cwd, std::string& me
   return true;
 }
 
+// Windows' drive letters are its own: nothing is assumed.
+void SetDrivesAssumed(bool) {}
+bool DrivesAssumed() { return false; }
+
 std::string HostPath(const char* dos_name) {
   Path full;
   HostName host;
