@@ -245,4 +245,5 @@ void SetCursorType(uint8_t start_line, uint8_t end_line) {
 }
 
 bool MouseDriverInstalled() { return terminal->MouseOffered(); }
+bool LinePiecesShown() { return terminal->ShowsLinePieces(); }
 uint16_t ResetMouseDriver() { return terminal->MouseOffered() ? 0xFFFF : 0; }

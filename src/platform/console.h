@@ -90,7 +90,10 @@ void ShowProgress();
 // The video BIOS and the mouse driver, as far as the tools ask them.
 uint8_t GetVideoMode();
 void SetCursorType(uint8_t start_line, uint8_t end_line);
-bool MouseDriverInstalled();  // the driver's interrupt vector is set
+bool MouseDriverInstalled();
+// The display shows line pieces and blocks as such; false where it has only
+// ASCII stand-ins for them, and block-letter art would not be read.
+bool LinePiecesShown();  // the driver's interrupt vector is set
 uint16_t ResetMouseDriver();  // non-zero status when a driver answers
 
 #endif  // TOLVANE_PLATFORM_CONSOLE_H_

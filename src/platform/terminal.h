@@ -44,6 +44,9 @@ class Terminal {
   // The BIOS video mode this display stands for: 7 monochrome, 3 colour.
   virtual uint8_t VideoMode() = 0;
   virtual bool MouseOffered() = 0;
+  // Whether the display shows the PC's line pieces and blocks as they are,
+  // rather than plain ASCII stand-ins (+ - | #).
+  virtual bool ShowsLinePieces() { return true; }
   // Shows the final screen, restores the terminal, prints the message (if
   // any) on the error output, and ends the program with the exit code.
   [[noreturn]] virtual void End(const ScreenModel& screen, int exit_code, const char* message) = 0;

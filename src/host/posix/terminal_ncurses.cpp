@@ -92,6 +92,7 @@ class CursesTerminal final : public Terminal {
   void Sound(unsigned hertz) override;
   uint8_t VideoMode() override { return palette_ == Palette::kMonochrome ? 7 : 3; }
   bool MouseOffered() override { return TerminfoString("kmous") != nullptr; }
+  bool ShowsLinePieces() override { return utf8_; }
   [[noreturn]] void End(const ScreenModel& screen, int exit_code, const char* message) override;
 
  private:

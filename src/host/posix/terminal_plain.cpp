@@ -33,6 +33,7 @@ class PlainTerminal final : public Terminal {
   void Sound(unsigned) override {}
   uint8_t VideoMode() override { return 7; }
   bool MouseOffered() override { return false; }
+  bool ShowsLinePieces() override { return utf8_; }
   [[noreturn]] void End(const ScreenModel& screen, int exit_code, const char* message) override;
 
  private:
