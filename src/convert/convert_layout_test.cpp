@@ -573,19 +573,18 @@ TEST_F(Convert, RefusesACategoryThatIsTheDoorItself) {
 
 // Ctrl-C before anything is erased, between two files or in the middle of
 // a long copy: "^C", exit code 255, every original stays, TOLVANE.CFG keeps
-// its three lines, and no copy is left cut short.
+// its three lines, and no copy is left cut short. The last screen shows no
+// copy under way: the meter's row is blank.
 TEST_F(Convert, CtrlCBeforeErasingChangesNoOriginal) {
-  for (int look : {1, 4, 12}) {
+  for (int look : {1, 4, 12, 40}) {
     TempDoor door;
     PutFirstRelease(door);
     door.Put("CATEGORY.002", std::string(200000, 'w'));
     auto before = Snapshot(door);
-    terminal.looks_ = 0;
-    terminal.break_at_look_ = look;
-    terminal.clock_step_ = 40;  // every look at the clock finds the screen due
+    FakeTerminal breaking;  // a fresh console: no Ctrl-C seen yet
+    breaking.break_at_look_ = look;
+    breaking.clock_step_ = 40;  // every look at the clock finds the screen due
     EXPECT_EQ(Run(), 255) << look;
-    terminal.break_at_look_ = 0;
-    terminal.clock_step_ = 0;
     auto after = Snapshot(door);
     for (const auto& [name, bytes] : before) EXPECT_EQ(after[name], bytes) << name;
     EXPECT_EQ(door.Get("TOLVANE.CFG"), kFirstReleaseSettings) << look;
@@ -594,6 +593,7 @@ TEST_F(Convert, CtrlCBeforeErasingChangesNoOriginal) {
       EXPECT_EQ(door.Get("CATEGORY/CATEGORY.002"), door.Get("CATEGORY.002"));
     }
     EXPECT_EQ(TextAt(1, WhereY() - 1, 2), "^C") << look;
+    EXPECT_EQ(RowText(13), std::string(80, ' ')) << look;
   }
 }
 

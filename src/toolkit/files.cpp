@@ -75,9 +75,17 @@ int SameFileAs(const FileName& source, const FileName& target, bool& same) {
   return dos::MeansAbsent(code) ? dos::kOk : code;
 }
 
-}  // namespace
+// The meter's row is blank again once a copy is over.
+void BlankCopyMeter() {
+  if (CopyMeterRow == 0) return;
+  int column = WhereX(), row = WhereY();
+  GotoXY(1, CopyMeterRow);
+  for (int i = 0; i < kScreenColumns; ++i) WriteChar(' ');
+  GotoXY(column, row);
+}
 
-CopyResult CopyFile(const FileName& source, const FileName& target, DirectoryCommit commit) {
+CopyResult CopyThroughTemporary(const FileName& source, const FileName& target,
+                                DirectoryCommit commit) {
   if (source == target) return CopySameName;
   dos::Handle in = -1, out = -1;
   if (dos::Open(source.CStr(), dos::Access::kReadWrite, in) != dos::kOk) return CopyNoSource;
@@ -100,13 +108,24 @@ CopyResult CopyFile(const FileName& source, const FileName& target, DirectoryCom
   if (whole) error = dos::ReplaceFile(temporary.CStr(), target.CStr());
   if (!whole || error != dos::kOk) {
     dos::Erase(temporary.CStr());
-    CheckBreak();
+    if (BreakRequested()) {
+      BlankCopyMeter();
+      CheckBreak();
+    }
     return whole ? CopyNoTarget : CopyShortWrite;
   }
   // In place, but not known to be on the disk: as good as not copied.
   if (commit == DirectoryCommit::kWithEachCopy &&
       dos::CommitDirectory(DirectoryOf(target.CStr()).CStr()) != dos::kOk) return CopyShortWrite;
   return CopyDone;
+}
+
+}  // namespace
+
+CopyResult CopyFile(const FileName& source, const FileName& target, DirectoryCommit commit) {
+  CopyResult result = CopyThroughTemporary(source, target, commit);
+  BlankCopyMeter();
+  return result;
 }
 
 void FailOnFile(const char* action, const char* name, int dos_error) {

@@ -43,7 +43,9 @@ CopyResult CopyFile(const FileName& source, const FileName& target,
 
 // While a long copy runs, the screen follows it: with CopyMeterRow set (not
 // 0), CopyFile shows the share copied so far ("42%") at (CopyMeterColumn,
-// CopyMeterRow) whenever the terminal is brought up to date.
+// CopyMeterRow) whenever the terminal is brought up to date. The row is
+// the meter's own: CopyFile blanks it whole when the copy is over, whatever
+// the outcome, also before Ctrl-C ends the program.
 extern int CopyMeterColumn;
 extern int CopyMeterRow;
 
