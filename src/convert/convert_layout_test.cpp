@@ -1,6 +1,7 @@
 // The layout conversion on real first-release directories: the files it
 // leaves, byte for byte, the screen it shows and its exit code.
 #include "convert/convert_layout.h"
+#include "formats/config_files.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -96,6 +97,19 @@ void ExpectConverted(const TempDoor& door, const std::string& category = "C:\\DO
 }
 
 std::string Padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+// The rows that show something from row `first` on, trimmed, up to the
+// next blank row.
+std::string RowsFrom(int first) {
+  std::string text;
+  for (int row = first; row <= 25; ++row) {
+    std::string shown = RowText(row);
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    if (shown.empty() && !text.empty()) break;
+    if (!shown.empty()) text += (text.empty() ? "" : "\n") + shown;
+  }
+  return text;
+}
 
 struct Convert : ::testing::Test {
   FakeTerminal terminal;
@@ -268,6 +282,45 @@ TEST_F(Convert, UnusableSettingsFileChangesNothing) {
   }
 }
 
+// Whatever the settings reader refuses is shown in the reader's own words
+// (DescribeSettingsStatus), from row 2, broken between words where it is
+// long; nothing is changed and the exit code is 1. Files an editor of
+// another system saved with LF line ends are among them. A file the reader
+// takes whole but that ends before line 3 is refused as well.
+TEST_F(Convert, ShowsWhyTheSettingsReaderRefusesAFile) {
+  const std::string files[] = {
+      "10\n5\nY\n", "10\n5\nY\nC:\\DOOR\\CATEGORY\n", "10\r\n5\nY\r\n",
+      "-\r\n5\r\nY\r\n", "10\r\n5\r\n", "",
+  };
+  for (const std::string& file : files) {
+    TempDoor door;
+    PutFirstRelease(door);
+    door.Put("TOLVANE.CFG", file);
+    GameSettings read;
+    SettingsStatus status = ReadSettingsFile(read);
+    std::string expected = "TOLVANE.CFG ends before its third line.";
+    if (!status.ok()) {
+      ShortString<80> text;
+      DescribeSettingsStatus(status, text);
+      expected = text.CStr();
+      if (!expected.ends_with(".")) expected += ".";
+    } else {
+      ASSERT_EQ(read.ShowWord, '\x1A') << testing::PrintToString(file) << " is no file to refuse";
+    }
+    auto before = Snapshot(door);
+    EXPECT_EQ(Run(), 1) << testing::PrintToString(file);
+    EXPECT_EQ(Snapshot(door), before) << testing::PrintToString(file);
+    EXPECT_EQ(RowText(1), std::string(80, ' '));
+    std::string shown = RowsFrom(2);
+    const std::string outcome = "\nNothing was changed.";
+    ASSERT_TRUE(shown.ends_with(outcome)) << shown;
+    shown.resize(shown.size() - outcome.size());
+    for (char& c : shown) c = c == '\n' ? ' ' : c;
+    EXPECT_EQ(shown, expected) << testing::PrintToString(file);
+    EXPECT_EQ(ColourAt(1, 2), 12);
+  }
+}
+
 // After a run, or on an installation set up by release 1.1, TOLVANE.CFG has
 // its fourth line: the converter says so and changes nothing.
 TEST_F(Convert, ReleaseOnePointOneIsLeftAsItIs) {
@@ -283,31 +336,193 @@ TEST_F(Convert, ReleaseOnePointOneIsLeftAsItIs) {
   EXPECT_EQ(RowText(3), Padded("  This installation is at release 1.1; nothing was changed."));
 }
 
-// A run killed while it erased left TOLVANE.CFG naming CATEGORY and some
-// originals beside the door. The next run erases those whose identical copy
-// is in CATEGORY and says so; any other stays, named, and the exit code
-// says that something is left.
-TEST_F(Convert, FinishesErasingAfterTheSettingsWereWritten) {
+// TOLVANE.CFG names a category directory elsewhere, from which the door
+// runs. Originals beside the door whose identical copy is there are erased,
+// and the screen says so; any other stays, named, and the exit code says
+// that something is left.
+TEST_F(Convert, FinishesInADirectoryElsewhere) {
   TempDoor door;
   PutFirstRelease(door);
-  door.MakeDir("CATEGORY");
+  door.MakeDir("../WORDS");
   for (const char* name : {"TOLVANE.CAT", "TOLVANE.SIZ", "CATEGORY.001", "CATEGORY.002",
                            "CATEGORY.005"})
-    door.Put(std::string("CATEGORY/") + name, door.Get(name));
-  door.Put("TOLVANE.CFG", kFirstReleaseSettings + "C:\\DOOR\\CATEGORY\r\n");
+    door.Put(std::string("../WORDS/") + name, door.Get(name));
+  door.Put("TOLVANE.CFG", kFirstReleaseSettings + "C:\\WORDS\r\n");
   std::filesystem::remove(door.Path("CATEGORY.001"));
-  door.Put("CATEGORY/CATEGORY.005", "changed since");
+  door.Put("../WORDS/CATEGORY.005", "changed since");
   EXPECT_EQ(Run(), 1);
   EXPECT_FALSE(door.Exists("CATEGORY.002"));
   EXPECT_FALSE(door.Exists("TOLVANE.CAT"));
   EXPECT_FALSE(door.Exists("TOLVANE.SIZ"));
   EXPECT_TRUE(door.Exists("CATEGORY.005")) << "no identical copy: it stays";
-  EXPECT_EQ(door.Get("CATEGORY/CATEGORY.005"), "changed since");
+  EXPECT_EQ(door.Get("../WORDS/CATEGORY.005"), "changed since");
+  EXPECT_FALSE(door.Exists("CATEGORY"));
+  EXPECT_EQ(door.Get("TOLVANE.CFG"), kFirstReleaseSettings + "C:\\WORDS\r\n");
   std::string screen;
   for (int row = 1; row <= 10; ++row) screen += RowText(row);
   EXPECT_NE(screen.find("3 originals with copies there are now erased"), std::string::npos) << screen;
   EXPECT_NE(screen.find("CATEGORY.005: it has no identical copy"), std::string::npos) << screen;
   EXPECT_TRUE(door.Temporaries().empty());
+}
+
+const std::vector<std::string> kOriginals = {"TOLVANE.CAT", "TOLVANE.SIZ", "CATEGORY.001",
+                                             "CATEGORY.002", "CATEGORY.005"};
+
+// TOLVANE.CFG names the door's own CATEGORY already while first-release
+// originals still lie beside the door: a setup was saved before the
+// conversion (CATEGORY then holds the archive it copied), or a conversion
+// was stopped while it erased. The originals are moved there as in a
+// conversion, those with an identical copy there only erased; TOLVANE.CFG
+// stays as it is, and the screen says what was done.
+TEST_F(Convert, MovesOriginalsBesideADoorWhoseSettingsNameItsCategory) {
+  struct Case {
+    const char* how;
+    std::string line4;
+    bool made;                             // CATEGORY made, with the archive
+    std::vector<std::string> in_category;  // identical copies there already
+    std::vector<std::string> erased;       // originals no longer beside the door
+    std::string summary;
+  };
+  const Case cases[] = {
+      {"a setup saved first", "C:\\DOOR\\CATEGORY", true, {}, {},
+       " Moved into CATEGORY: 5 files (5 copied, 0 found there already)."},
+      {"line 4 in other case", "c:\\Door\\category", true, {}, {},
+       " Moved into CATEGORY: 5 files (5 copied, 0 found there already)."},
+      {"CATEGORY taken away since", "C:\\DOOR\\CATEGORY", false, {}, {},
+       " Moved into CATEGORY: 5 files (5 copied, 0 found there already)."},
+      {"some copies there", "C:\\DOOR\\CATEGORY", true, {"TOLVANE.CAT", "CATEGORY.005"}, {},
+       " Moved into CATEGORY: 5 files (3 copied, 2 found there already)."},
+      {"a conversion stopped while erasing", "C:\\DOOR\\CATEGORY", false, kOriginals,
+       {"CATEGORY.001", "CATEGORY.002"},
+       " Moved into CATEGORY: 3 files (0 copied, 3 found there already)."},
+  };
+  for (const Case& c : cases) {
+    TempDoor door;
+    PutFirstRelease(door);
+    door.Put("TLCAT.ARJ", "archive");
+    if (c.made || !c.in_category.empty()) door.MakeDir("CATEGORY");
+    if (c.made) door.Put("CATEGORY/TLCAT.ARJ", "archive");
+    for (const std::string& name : c.in_category) door.Put("CATEGORY/" + name, door.Get(name));
+    for (const std::string& name : c.erased) std::filesystem::remove(door.Path(name));
+    const std::string settings = "15\r\n-2\r\nY\r\n" + c.line4 + "\r\n";
+    door.Put("TOLVANE.CFG", settings);
+    EXPECT_EQ(Run(), 0) << c.how;
+    EXPECT_EQ(door.Get("TOLVANE.CFG"), settings) << c.how;
+    EXPECT_EQ(Listing(door.door_), (std::set<std::string>{"CATEGORY", "TLCAT.ARJ", "TOLVANE.CFG"}))
+        << c.how;
+    std::set<std::string> in_category(kOriginals.begin(), kOriginals.end());
+    if (c.made) in_category.insert("TLCAT.ARJ");
+    EXPECT_EQ(Listing(door.Path("CATEGORY")), in_category) << c.how;
+    EXPECT_EQ(door.Get("CATEGORY/TOLVANE.CAT"), kCatalogue) << c.how;
+    EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), kWordTotal) << c.how;
+    for (int n : {1, 2, 5}) EXPECT_EQ(door.Get("CATEGORY/" + CategoryName(n)), CategoryBytes(n)) << c.how;
+
+    const std::string shown = c.line4;
+    EXPECT_EQ(RowText(1), Padded(kSquare + " TOLVANE.CFG already names the category directory:"));
+    EXPECT_EQ(RowText(2), Padded("  " + shown)) << c.how;
+    EXPECT_EQ(RowText(3), Padded(kSquare + " Moving the first-release files still beside the door into it. . ."));
+    EXPECT_EQ(ColourAt(1, 3), 11);
+    EXPECT_EQ(RowText(5), Padded("Copying Files. . ."));
+    EXPECT_EQ(RowText(7), Padded(kSquare + " Copying TOLVANE.CAT. . .")) << c.how;
+    EXPECT_EQ(RowText(9), Padded(kSquare + " Copying TOLVANE.SIZ. . .")) << c.how;
+    EXPECT_EQ(RowText(11), Padded(kSquare + " Copying Categories --->   5")) << c.how;
+    EXPECT_EQ(RowText(13), Padded(kSquare + c.summary)) << c.how;
+    EXPECT_EQ(ColourAt(1, 13), 9);
+    EXPECT_EQ(RowText(14), Padded("  The originals beside the door are erased; TOLVANE.CFG is as it was."));
+    EXPECT_TRUE(door.Temporaries().empty()) << c.how;
+  }
+}
+
+// A file in the door's own CATEGORY under an original's name that differs
+// from it (a catalogue the sysop began there after the setup, a category
+// file of his own) is never overwritten: it is named, nothing at all is
+// erased, and the screen says how to mend it. Once it is moved away, a new
+// run finishes the move.
+TEST_F(Convert, ADifferentFileInItsCategoryStopsTheMoveBeside) {
+  struct Case {
+    const char* how;
+    std::map<std::string, std::string> there;  // in CATEGORY since the setup
+    std::string says;
+  };
+  const std::string after =
+      "Nothing was erased and TOLVANE.CFG is unchanged: the door runs as before.\n"
+      "Move each such file out of CATEGORY and run tl-convert again.";
+  const Case cases[] = {
+      {"a catalogue added to after the setup",
+       {{"TOLVANE.CAT", std::string("\x0A" "ANIMALS.TL", 11)}, {"TOLVANE.SIZ", "10\r\n"},
+        {"ANIMALS.TL", std::string(1020, 'a')}},
+       "Cannot move TOLVANE.CAT: CATEGORY holds a different file of that name.\n"
+       "Cannot move TOLVANE.SIZ: CATEGORY holds a different file of that name.\n" + after + "\n"
+       "The first release's catalogue then takes the place of the one there: add again\n"
+       "with A the category files catalogued since the setup."},
+      {"a category file of the sysop's own", {{"CATEGORY.002", "other words"}},
+       "Cannot move CATEGORY.002: CATEGORY holds a different file of that name.\n" + after},
+  };
+  for (const Case& c : cases) {
+    TempDoor door;
+    PutFirstRelease(door);
+    const std::string settings = kFirstReleaseSettings + "C:\\DOOR\\CATEGORY\r\n";
+    door.Put("TOLVANE.CFG", settings);
+    door.MakeDir("CATEGORY");
+    for (const auto& [name, bytes] : c.there) door.Put("CATEGORY/" + name, bytes);
+    auto before = Snapshot(door);
+    EXPECT_EQ(Run(), 1) << c.how;
+    EXPECT_EQ(RowsFrom(13), c.says) << c.how;
+    EXPECT_EQ(ColourAt(1, 13), 12) << c.how;
+    auto now = Snapshot(door);
+    for (const auto& [name, bytes] : before) EXPECT_EQ(now[name], bytes) << c.how << ": " << name;
+
+    for (const auto& [name, bytes] : c.there)
+      std::filesystem::rename(door.Path("CATEGORY/" + name), door.root_ + "/" + name);
+    EXPECT_EQ(Run(), 0) << c.how << ", mended";
+    EXPECT_EQ(door.Get("TOLVANE.CFG"), settings);
+    EXPECT_EQ(Listing(door.door_), (std::set<std::string>{"CATEGORY", "TOLVANE.CFG"})) << c.how;
+    for (const std::string& name : kOriginals)
+      EXPECT_EQ(door.Get("CATEGORY/" + name), before["DOOR/" + name]) << name;
+  }
+}
+
+// Originals this program may not erase, here another user's files in a
+// sticky folder, stop the run before anything is made, copied or written,
+// and each is named with the reason; so at the first release and when
+// TOLVANE.CFG names CATEGORY already.
+TEST_F(Convert, OriginalsItMayNotEraseStopTheRunBeforeAnyChange) {
+  if (geteuid() != 0) GTEST_SKIP() << "handing the files to other users needs root";
+  for (const std::string& settings : {kFirstReleaseSettings, kFirstReleaseSettings + "C:\\DOOR\\CATEGORY\r\n"}) {
+    TempDoor door;
+    PutFirstRelease(door);
+    door.Put("TOLVANE.CFG", settings);
+    ASSERT_EQ(chmod(door.root_.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(door.door_.c_str(), 01777), 0);
+    for (const std::string& name : kOriginals) ASSERT_EQ(chown(door.Path(name).c_str(), 65533, 65533), 0);
+    ASSERT_EQ(chown(door.Path("TOLVANE.CFG").c_str(), 65534, 65534), 0);
+    auto before = Snapshot(door);
+    int screen_pipe[2];
+    ASSERT_EQ(pipe(screen_pipe), 0);
+    pid_t child = fork();
+    if (child == 0) {
+      close(screen_pipe[0]);
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(9);
+      int code = Run();
+      std::string screen = RowsFrom(3);
+      if (write(screen_pipe[1], screen.data(), screen.size()) < 0) _exit(8);
+      _exit(code);
+    }
+    close(screen_pipe[1]);
+    std::string screen;
+    char buffer[512];
+    for (ssize_t got; (got = read(screen_pipe[0], buffer, sizeof buffer)) > 0;) screen.append(buffer, got);
+    close(screen_pipe[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << screen;
+    EXPECT_EQ(Snapshot(door), before) << screen;
+    std::string expected;
+    for (const std::string& name : kOriginals)
+      expected += "Cannot move " + name + ": it may not be erased here: access denied.\n";
+    EXPECT_EQ(screen, expected + "Nothing was changed.");
+  }
 }
 
 // What a run stopped half-way leaves (a crash, a power cut): the next run
@@ -390,11 +605,11 @@ TEST_F(Convert, FailedCopyErasesNothing) {
          door.MakeReadOnly("CATEGORY/TOLVANE.SIZ");
        },
        remove("CATEGORY/TOLVANE.SIZ"), 13,
-       "Cannot move TOLVANE.SIZ: the copy cannot be created."},
-      {"a read-only original",
+       "Cannot move TOLVANE.SIZ: the copy cannot be made: access denied."},
+      {"a read-only original, which could not be erased after its copy",
        [](const TempDoor& door) { door.MakeReadOnly("CATEGORY.005"); },
-       [](const TempDoor& door) { chmod(door.Path("CATEGORY.005").c_str(), 0644); }, 13,
-       "Cannot move CATEGORY.005: it cannot be opened (is it read-only?)."},
+       [](const TempDoor& door) { chmod(door.Path("CATEGORY.005").c_str(), 0644); }, 3,
+       "Cannot move CATEGORY.005: it may not be erased here: access denied."},
       {"a read-only file named CATEGORY",
        [](const TempDoor& door) {
          door.Put("CATEGORY", "x");
@@ -420,6 +635,9 @@ TEST_F(Convert, FailedCopyErasesNothing) {
     EXPECT_EQ(ColourAt(1, c.row), 12) << c.fault;
     std::string last = RowText(c.row + 1);
     EXPECT_TRUE(last.starts_with("Nothing was")) << c.fault << ": " << last;
+    if (c.row == 3) {
+      EXPECT_FALSE(door.Exists("CATEGORY")) << c.fault << ": refused before any change";
+    }
 
     c.mend(door);
     EXPECT_EQ(Run(), 0) << c.fault << ", mended";
@@ -465,7 +683,7 @@ TEST_F(Convert, ShortWriteErasesNothing) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   std::ifstream in(screen_file);
   std::string row13(std::istreambuf_iterator<char>(in), {});
-  EXPECT_EQ(row13, Padded("Cannot move CATEGORY.002: the copy came through short (is the disk full?)."));
+  EXPECT_EQ(row13, Padded("Cannot move CATEGORY.002: the copy came through short: file too large."));
   std::filesystem::remove(screen_file);
   for (const auto& [name, bytes] : before) EXPECT_EQ(Snapshot(door)[name], bytes) << name;
   EXPECT_FALSE(door.Exists("CATEGORY/CATEGORY.002"));

@@ -1,0 +1,307 @@
+// The conversion's rows and messages, drawn through the console.
+#include "convert/convert_screen.h"
+
+#include "platform/console.h"
+#include "toolkit/files.h"
+#include "toolkit/screen.h"
+
+namespace {
+
+using Stage = Original::Stage;
+
+constexpr uint8_t kSquare = 254;  // "■", which begins each status row
+// A category directory longer than this is shown by its end, so that the
+// row it stands on does not run over into the next and the rows below stay
+// where they are.
+constexpr int kShownPathMax = 63;
+// So many refused originals are named one by one; the rest are counted, so
+// that the list never pushes the top of the screen away.
+constexpr int kRefusalsNamed = 8;
+
+void Status(uint8_t square_colour, const char* text) {
+  SetTextColor(square_colour);
+  WriteChar(kSquare);
+  SetTextColor(kWhite);
+  WriteText(text);
+}
+
+void ShowLine(const char* text) {
+  WriteText(text);
+  WriteLineEnd();
+}
+
+void WritePath(const ShortString<80>& path) {
+  if (path.length <= kShownPathMax) {
+    WriteText(path);
+    return;
+  }
+  WriteText("...");
+  WriteText(path.text + path.length - (kShownPathMax - 3));
+}
+
+// A problem in light red on a line of its own below what is on the screen,
+// one row left blank; later text stays light red.
+void StartProblem() {
+  if (WhereX() != 1) WriteLineEnd();
+  WriteLineEnd();
+  SetTextColor(kLightRed);
+}
+
+// One message, broken between words where it passes the right edge.
+void ShowWrapped(const char* text) {
+  WriteWrapped(text);
+  WriteLineEnd();
+}
+
+void ShowProblem(const char* first, const char* second = "", const char* third = "") {
+  StartProblem();
+  ShortString<255> text(first);
+  text.Append(second);
+  text.Append(third);
+  ShowWrapped(text.CStr());
+}
+
+void ShowNothingChanged() { ShowLine("Nothing was changed."); }
+
+// Why the original stays, after its name: "it cannot be opened: access
+// denied.", with the DOS services' own words for the error.
+void AppendProblem(ShortString<255>& text, const Original& original) {
+  const char* with_error = nullptr;
+  switch (original.problem) {
+    case Problem::kNone: break;
+    case Problem::kNotErasable: with_error = "it may not be erased here"; break;
+    case Problem::kDifferentCopy: text.Append("CATEGORY holds a different file of that name"); break;
+    case Problem::kCopyUnreadable: with_error = "the file of that name in the category directory cannot be read"; break;
+    case Problem::kOriginalUnreadable: with_error = "it cannot be read"; break;
+    case Problem::kCannotOpen: with_error = "it cannot be opened"; break;
+    case Problem::kCannotCreate: with_error = "the copy cannot be made"; break;
+    case Problem::kCopyShort: with_error = "the copy came through short"; break;
+    case Problem::kIsItself: text.Append("its copy would be the file itself"); break;
+    case Problem::kCopyDiffers: text.Append("its copy read back different and was erased again"); break;
+    case Problem::kCheckFailed: with_error = "its copy could not be read back and was erased again"; break;
+    case Problem::kNoIdenticalCopy: text.Append("it has no identical copy in the category directory"); break;
+  }
+  if (with_error != nullptr) {
+    text.Append(with_error);
+    text.Append(": ");
+    text.Append(dos::ErrorText(original.error));
+  }
+  text.Append(".");
+}
+
+// The originals refused (for `only` that problem, or any with kNone), each
+// on a line of its own after the prefix; past kRefusalsNamed they are only
+// counted.
+void ListRefused(const Conversion& c, const char* prefix, Problem only = Problem::kNone) {
+  StartProblem();
+  int listed = 0;
+  for (int i = 0; i < kOriginalCount; ++i) {
+    const Original& original = c.originals[i];
+    if (original.stage != Stage::kRefused || (only != Problem::kNone && original.problem != only)) continue;
+    if (++listed > kRefusalsNamed) continue;
+    ShortString<255> line(prefix);
+    line.Append(OriginalName(i));
+    line.Append(": ");
+    AppendProblem(line, original);
+    ShowWrapped(line.CStr());
+  }
+  if (listed <= kRefusalsNamed) return;
+  WriteText("and ");
+  WriteNumber(listed - kRefusalsNamed);
+  ShowLine(" more files.");
+}
+
+bool AnyRefused(const Conversion& c, Problem problem, int from = 0, int to = kOriginalCount) {
+  for (int i = from; i < to; ++i)
+    if (c.originals[i].stage == Stage::kRefused && c.originals[i].problem == problem) return true;
+  return false;
+}
+
+}  // namespace
+
+void ShowSettingsMissing() {
+  WriteLineEnd();
+  SetTextColor(kWhite);
+  WriteChar(kSquare);
+  WriteText(" TOLVANE.CFG ");
+  SetTextColor(kLightRed);
+  WriteText("not found!");
+  AlertTone();
+}
+
+void ShowDoorBusy() {
+  ShowProblem("Another tool is at work in this door. Nothing was changed; try again later.");
+}
+
+void ShowSettingsRefused(const SettingsStatus& status) {
+  ShortString<80> description;
+  DescribeSettingsStatus(status, description);
+  ShortString<255> text = description;
+  char last = text.Empty() ? 0 : text[text.length - 1];
+  if (last != '.' && last != '!' && last != '?') text.Append(".");
+  ShowProblem(text.CStr());
+  ShowNothingChanged();
+}
+
+// A file that ends before its third line would be written back with the
+// end-of-text mark as line 3, and no reader would get past it to line 4.
+void ShowSettingsCutShort() {
+  ShowProblem("TOLVANE.CFG ends before its third line.");
+  ShowNothingChanged();
+}
+
+void ShowConvertingTitle() { Status(kLightBlue, " Converting Configuration of v1.0 to v1.1. . ."); }
+
+void ShowCreating(const ShortString<80>& category) {
+  WriteLineEnd();
+  WriteLineEnd();
+  Status(kLightCyan, " Creating ");
+  WritePath(category);
+  WriteText(". . .");
+}
+
+void ShowAlreadyNamed(const ShortString<80>& category) {
+  Status(kLightCyan, " TOLVANE.CFG already names the category directory:");
+  WriteLineEnd();
+  WriteText("  ");
+  WritePath(category);
+  WriteLineEnd();
+}
+
+void ShowAtRelease11() { ShowLine("  This installation is at release 1.1; nothing was changed."); }
+
+void ShowMovingBeside() { Status(kLightCyan, " Moving the first-release files still beside the door into it. . ."); }
+
+void ShowCopyingFiles() {
+  WriteLineEnd();
+  WriteLineEnd();
+  SetTextColor(kLightCyan);
+  ShowLine("Copying Files. . .");
+  ShowProgress();
+}
+
+void ShowCatalogueFileCopied(int original) {
+  WriteLineEnd();
+  Status(kLightBlue, " Copying ");
+  WriteText(OriginalName(original));
+  ShowLine(". . .");
+  ShowProgress();
+}
+
+void ShowCategoriesLabel() {
+  WriteLineEnd();
+  Status(kLightBlue, " Copying Categories --->  ");
+  WriteLineEnd();
+}
+
+// Each number is written over the one before it; the numbers only grow, so
+// no digit of an earlier one is left over.
+void ShowCategoryCopied(int original) {
+  GotoXY(kCategoryNumberColumn, kCategoryNumberRow);
+  WriteNumber(CategoryNumber(original));
+  WriteLineEnd();
+  ShowProgress();
+}
+
+// CopyFile shows the share copied after the name, and blanks the row when
+// the copy is over, whatever its outcome.
+void ShowCopyMeter(int original) {
+  int column = WhereX(), row = WhereY();
+  GotoXY(1, kMeterRow);
+  SetTextColor(kWhite);
+  WriteText("  ");
+  WriteText(OriginalName(original));
+  WriteText("  ");
+  CopyMeterColumn = WhereX();
+  CopyMeterRow = kMeterRow;
+  WriteText("0% ");
+  GotoXY(column, row);
+  ShowProgress();
+}
+
+void EndCopyMeter() { CopyMeterRow = 0; }
+
+void ShowDirectoryRefused(const DirectoryCheck& check) {
+  if (WhereX() != 1) WriteLineEnd();
+  WriteLineEnd();
+  ShowDirectoryProblem(check, "Nothing was changed.");
+}
+
+void ShowSettingsNotWritable(int error) {
+  ShowProblem("TOLVANE.CFG cannot be written: ", dos::ErrorText(error), ".");
+  ShowNothingChanged();
+}
+
+void ShowUnerasable(const Conversion& c) {
+  ListRefused(c, "Cannot move ", Problem::kNotErasable);
+  ShowNothingChanged();
+}
+
+void ShowCannotMake(const Conversion& c, int error, bool in_the_way) {
+  ShortString<255> text("Cannot make ");
+  text.Append(c.target);
+  text.Append(": ");
+  text.Append(in_the_way ? "a file of that name is in the way" : dos::ErrorText(error));
+  text.Append(".");
+  ShowProblem(text.CStr());
+  ShowNothingChanged();
+}
+
+void ShowClash(const Conversion& c, Clash clash, int original) {
+  if (clash == Clash::kIsTheDoor) {
+    ShowProblem(c.target.CStr(), " is the door's own directory under another name.");
+    ShowNothingChanged();
+    return;
+  }
+  FileName copy = c.target;
+  JoinPath(copy, OriginalName(original).CStr());
+  ShowProblem(copy.CStr(), " is the original ", OriginalName(original).CStr());
+  ShowLine("itself, not a copy. Nothing was changed.");
+}
+
+// When a different file in the category directory keeps an original out,
+// the way to mend it; a catalogue there was made by an addition since the
+// setup, whose category files must then be added again.
+void ShowMoveFailures(const Conversion& c, bool category_named) {
+  ListRefused(c, "Cannot move ");
+  ShowLine("Nothing was erased and TOLVANE.CFG is unchanged: the door runs as before.");
+  if (!AnyRefused(c, Problem::kDifferentCopy)) return;
+  ShowWrapped("Move each such file out of CATEGORY and run tl-convert again.");
+  if (category_named && AnyRefused(c, Problem::kDifferentCopy, 0, kCatalogueFiles))
+    ShowWrapped("The first release's catalogue then takes the place of the one there: add again with A "
+                "the category files catalogued since the setup.");
+}
+
+void ShowCannotCommit(const Conversion& c, int error) {
+  ShortString<255> text("Cannot make sure of ");
+  text.Append(c.target);
+  text.Append(": ");
+  text.Append(dos::ErrorText(error));
+  text.Append(". Nothing was erased and TOLVANE.CFG is unchanged.");
+  ShowProblem(text.CStr());
+}
+
+void ShowMovedBeside(const Conversion& c) {
+  int moved = c.Count(Stage::kMoved), copied = c.CountCopied();
+  WriteLineEnd();
+  Status(kLightBlue, " Moved into CATEGORY: ");
+  WriteNumber(moved);
+  WriteText(moved == 1 ? " file (" : " files (");
+  WriteNumber(copied);
+  WriteText(" copied, ");
+  WriteNumber(moved - copied);
+  ShowLine(" found there already).");
+  ShowLine("  The originals beside the door are erased; TOLVANE.CFG is as it was.");
+}
+
+void ShowFinishedElsewhere(const Conversion& c) {
+  int moved = c.Count(Stage::kMoved);
+  if (moved > 0) {
+    WriteText("  Beside the door, ");
+    WriteNumber(moved);
+    ShowLine(" originals with copies there are now erased.");
+  }
+  if (c.Count(Stage::kRefused) == 0) return;
+  ShowProblem("These stay beside the door:");
+  ListRefused(c, "");
+}
