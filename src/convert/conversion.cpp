@@ -11,7 +11,8 @@ ShortString<12> OriginalName(int index) {
 }
 
 int16_t CategoryNumber(int index) {
-  return static_cast<int16_t>(index < kCatalogueFiles ? 0 : index - kCatalogueFiles + kFirstCategory);
+  if (index < kCatalogueFiles) return 0;
+  return static_cast<int16_t>(index - kCatalogueFiles + kFirstCategory);
 }
 
 int Conversion::Count(Original::Stage stage) const {

@@ -122,8 +122,9 @@ TEST(ConvertReadBack, ACopyThatCannotBeReadBackIsErasedAgain) {
     host::FailCall(call, EIO);
     int code = run();
     host::FailCall(0, 0);
+    const std::string said = "Cannot move CATEGORY.001: its copy could not";
     int row = 1;
-    while (row < 25 && !RowText(row).starts_with("Cannot move CATEGORY.001: its copy could not")) ++row;
+    while (row < 25 && !RowText(row).starts_with(said)) ++row;
     if (row == 25) continue;
     ++checks_failed;
     EXPECT_EQ(code, 1) << "call " << call;

@@ -1,7 +1,7 @@
 // The layout conversion as a run of steps, each shown on the screen as it
-// is taken. Every check comes before the first change; the copies are read
-// back and reach the disk before TOLVANE.CFG names the category directory;
-// the originals are erased last. The door runs at every moment: from the
+// is taken. What can be checked before the first change is checked before
+// it; the copies are read back and reach the disk before TOLVANE.CFG names
+// the category directory; the originals are erased last. The door runs at every moment: from the
 // old layout until TOLVANE.CFG names CATEGORY, and from CATEGORY after that.
 #include "convert/convert_layout.h"
 
@@ -9,12 +9,11 @@
 #include "convert/convert_screen.h"
 #include "convert/convert_steps.h"
 #include "formats/config_files.h"
+#include "formats/text_lines.h"
 #include "platform/console.h"
 #include "toolkit/files.h"
 
 namespace {
-
-constexpr uint8_t kEndOfText = 26;  // the character a reader gives past the end
 
 using Stage = Original::Stage;
 
@@ -28,6 +27,8 @@ bool ReadSettings(GameSettings& settings) {
     ShowSettingsRefused(status);
     return false;
   }
+  // Line 3 read past the end: written back, no reader would get past the
+  // end-of-text mark to line 4.
   if (static_cast<uint8_t>(settings.ShowWord) == kEndOfText) {
     ShowSettingsCutShort();
     return false;

@@ -66,38 +66,56 @@ void ShowNothingChanged() { ShowLine("Nothing was changed."); }
 // Why the original stays, after its name: "it cannot be opened: access
 // denied.", with the DOS services' own words for the error.
 void AppendProblem(ShortString<255>& text, const Original& original) {
-  const char* with_error = nullptr;
+  const char* reason = "";
+  bool with_error = true;
   switch (original.problem) {
-    case Problem::kNone: break;
-    case Problem::kNotErasable: with_error = "it may not be erased here"; break;
-    case Problem::kDifferentCopy: text.Append("CATEGORY holds a different file of that name"); break;
-    case Problem::kCopyUnreadable: with_error = "the file of that name in the category directory cannot be read"; break;
-    case Problem::kOriginalUnreadable: with_error = "it cannot be read"; break;
-    case Problem::kCannotOpen: with_error = "it cannot be opened"; break;
-    case Problem::kCannotCreate: with_error = "the copy cannot be made"; break;
-    case Problem::kCopyShort: with_error = "the copy came through short"; break;
-    case Problem::kIsItself: text.Append("its copy would be the file itself"); break;
-    case Problem::kCopyDiffers: text.Append("its copy read back different and was erased again"); break;
-    case Problem::kCheckFailed: with_error = "its copy could not be read back and was erased again"; break;
-    case Problem::kNoIdenticalCopy: text.Append("it has no identical copy in the category directory"); break;
+    case Problem::kNone: with_error = false; break;
+    case Problem::kNotErasable: reason = "it may not be erased here"; break;
+    case Problem::kDifferentCopy:
+      reason = "CATEGORY holds a different file of that name";
+      with_error = false;
+      break;
+    case Problem::kCopyUnreadable:
+      reason = "the file of that name in the category directory cannot be read";
+      break;
+    case Problem::kOriginalUnreadable: reason = "it cannot be read"; break;
+    case Problem::kCannotOpen: reason = "it cannot be opened"; break;
+    case Problem::kCannotCreate: reason = "the copy cannot be made"; break;
+    case Problem::kCopyShort: reason = "the copy came through short"; break;
+    case Problem::kIsItself:
+      reason = "its copy would be the file itself";
+      with_error = false;
+      break;
+    case Problem::kCopyDiffers:
+      reason = "its copy read back different and was erased again";
+      with_error = false;
+      break;
+    case Problem::kCheckFailed:
+      reason = "its copy could not be read back and was erased again";
+      break;
+    case Problem::kNoIdenticalCopy:
+      reason = "it has no identical copy in the category directory";
+      with_error = false;
+      break;
   }
-  if (with_error != nullptr) {
-    text.Append(with_error);
+  text.Append(reason);
+  if (with_error) {
     text.Append(": ");
     text.Append(dos::ErrorText(original.error));
   }
   text.Append(".");
 }
 
-// The originals refused (for `only` that problem, or any with kNone), each
-// on a line of its own after the prefix; past kRefusalsNamed they are only
-// counted.
+// The originals refused (all of them, or only those refused for `only`),
+// each on a line of its own after the prefix; past kRefusalsNamed they are
+// only counted.
 void ListRefused(const Conversion& c, const char* prefix, Problem only = Problem::kNone) {
   StartProblem();
   int listed = 0;
   for (int i = 0; i < kOriginalCount; ++i) {
     const Original& original = c.originals[i];
-    if (original.stage != Stage::kRefused || (only != Problem::kNone && original.problem != only)) continue;
+    if (original.stage != Stage::kRefused) continue;
+    if (only != Problem::kNone && original.problem != only) continue;
     if (++listed > kRefusalsNamed) continue;
     ShortString<255> line(prefix);
     line.Append(OriginalName(i));
@@ -143,8 +161,6 @@ void ShowSettingsRefused(const SettingsStatus& status) {
   ShowNothingChanged();
 }
 
-// A file that ends before its third line would be written back with the
-// end-of-text mark as line 3, and no reader would get past it to line 4.
 void ShowSettingsCutShort() {
   ShowProblem("TOLVANE.CFG ends before its third line.");
   ShowNothingChanged();
@@ -170,7 +186,9 @@ void ShowAlreadyNamed(const ShortString<80>& category) {
 
 void ShowAtRelease11() { ShowLine("  This installation is at release 1.1; nothing was changed."); }
 
-void ShowMovingBeside() { Status(kLightCyan, " Moving the first-release files still beside the door into it. . ."); }
+void ShowMovingBeside() {
+  Status(kLightCyan, " Moving the first-release files still beside the door into it. . .");
+}
 
 void ShowCopyingFiles() {
   WriteLineEnd();
@@ -268,8 +286,8 @@ void ShowMoveFailures(const Conversion& c, bool category_named) {
   if (!AnyRefused(c, Problem::kDifferentCopy)) return;
   ShowWrapped("Move each such file out of CATEGORY and run tl-convert again.");
   if (category_named && AnyRefused(c, Problem::kDifferentCopy, 0, kCatalogueFiles))
-    ShowWrapped("The first release's catalogue then takes the place of the one there: add again with A "
-                "the category files catalogued since the setup.");
+    ShowWrapped("The first release's catalogue then takes the place of the one there: "
+                "add again with A the category files catalogued since the setup.");
 }
 
 void ShowCannotCommit(const Conversion& c, int error) {

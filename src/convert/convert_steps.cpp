@@ -64,9 +64,10 @@ DoorPaths ReadDoorPaths() {
 
 bool NamesDirectory(const ShortString<80>& named, const dos::Path& directory) {
   if (named.length != directory.length) return false;
-  for (int i = 0; i < named.length; ++i)
-    if (UpperCaseLetter(static_cast<uint8_t>(named[i])) != UpperCaseLetter(static_cast<uint8_t>(directory[i])))
-      return false;
+  for (int i = 0; i < named.length; ++i) {
+    uint8_t a = static_cast<uint8_t>(named[i]), b = static_cast<uint8_t>(directory[i]);
+    if (UpperCaseLetter(a) != UpperCaseLetter(b)) return false;
+  }
   return true;
 }
 
@@ -144,8 +145,10 @@ void CopyAndCheck(Conversion& c, int original) {
   }
   int erased = dos::Erase(copy.CStr());
   if (erased != dos::kOk) FailOnFile("Cannot erase the unchecked copy", copy.CStr(), erased);
-  Refuse(c.originals[original], match == Match::kDifferent ? Problem::kCopyDiffers : Problem::kCheckFailed,
-         match == Match::kDifferent ? 0 : error);
+  if (match == Match::kDifferent)
+    Refuse(c.originals[original], Problem::kCopyDiffers, 0);
+  else
+    Refuse(c.originals[original], Problem::kCheckFailed, error);
 }
 
 int CommitCopies(const Conversion& c) { return dos::CommitDirectory(c.target.CStr()); }

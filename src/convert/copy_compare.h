@@ -9,7 +9,13 @@
 // of the original and nothing else, as a copy cut off by an earlier run
 // leaves it. kOriginalUnreadable, kCopyUnreadable: that file could not be
 // opened or read; error says why.
-enum class Match : uint8_t { kSame, kLeadingPart, kDifferent, kOriginalUnreadable, kCopyUnreadable };
+enum class Match : uint8_t {
+  kSame,
+  kLeadingPart,
+  kDifferent,
+  kOriginalUnreadable,
+  kCopyUnreadable,
+};
 
 Match CompareWithOriginal(const char* original, const char* copy, int& error);
 
