@@ -9,6 +9,7 @@
 #include "formats/category_directory.h"
 #include "formats/category_files.h"
 #include "formats/config_files.h"
+#include "formats/door_hold.h"
 #include "platform/console.h"
 #include "toolkit/files.h"
 #include "toolkit/screen.h"
@@ -216,7 +217,7 @@ bool ReadSettings(int& exit_code) {
   SettingsStatus status = ReadSettingsFile(Settings);
   exit_code = 1;
   if (!status.ok()) {
-    ShortString<80> text;
+    ShortString<255> text;
     DescribeSettingsStatus(status, text);
     ShowProblem(text.CStr(), ".");
     ShowLine("Nothing was changed.");
@@ -461,12 +462,12 @@ int ConvertLayout() {
     return 0;
   }
   dos::Handle lock = -1;
-  if (!LockDoor("", lock)) {
+  if (!HoldDoor("", lock)) {
     ShowProblem("Another tool is at work in this door. Nothing was changed; try again later.");
     return 1;
   }
   int exit_code = ConvertHeldDoor();
-  UnlockDoor(lock);
+  ReleaseDoor(lock);
   return exit_code;
 }
 

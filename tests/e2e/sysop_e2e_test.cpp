@@ -109,7 +109,7 @@ TEST_F(Sysop, APipeUnderADoorFileNameIsNamedNotWaitedOn) {
   {
     PtyScreen screen;
     Start(screen, InDoor());
-    EXPECT_TRUE(screen.WaitForText(1, 23, "TOLVANE.CFG cannot be read: it is not a plain file", kWait))
+    EXPECT_TRUE(screen.WaitForText(1, 21, "TOLVANE.CFG cannot be read: it is not a plain file", kWait))
         << screen.Text();
     screen.Type("x");
     EXPECT_EQ(ExitCode(screen), 0);
