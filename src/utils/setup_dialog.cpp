@@ -6,20 +6,11 @@
 #include "platform/console.h"
 #include "toolkit/files.h"
 #include "toolkit/screen.h"
+#include "utils/title_art.h"
 #include "utils/title_header.h"
 #include "utils/utils_state.h"
 
 namespace {
-
-// CONFIGURATION in block letters, code page 437 line pieces.
-const char* const kTitleArt[3] = {
-    "\xD6\xC4\xB7\xD6\xC4\xB7\xD6\xB7\xD6\xD6\xC4\xB7\xD6\xD6\xC4\xB7\xD6 "
-    "\xD6\xD6\xC4\xB7\xD6\xC4\xB7\xC4\xD2\xC4\xD6\xD6\xC4\xB7\xD6\xB7\xD6",
-    "\xBA  \xBA \xBA\xBA\xBA\xBA\xC7\xC4 \xBA\xBA\xC4\xB7\xBA \xBA\xC7\xD2\xBD\xC7\xC4\xB6 "
-    "\xBA \xBA\xBA \xBA\xBA\xBA\xBA",
-    "\xD3\xC4\xBD\xD3\xC4\xBD\xD3\xD3\xBD\xD3  \xD3\xD3\xC4\xBD\xD3\xC4\xBD\xD3\xD3\xC4\xBD "
-    "\xBD \xD3 \xD3\xD3\xC4\xBD\xD3\xD3\xBD",
-};
 
 const char* const kNote[3] = {
     "Please  fill  out  all the  necessary",
@@ -184,7 +175,7 @@ void CopyArchive() {
 
 void SetupDialog() {
   ClearScreen();
-  DrawTitleHeader(kTitleArt, kNote, 40);
+  DrawTitleHeader(kConfigurationTitle, kNote, 40);
   AskBbsDetails();
   AskGameSettings();
 }

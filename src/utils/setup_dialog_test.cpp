@@ -83,6 +83,23 @@ TEST_F(SetupDialogTest, HeaderArtAndNote) {
   EXPECT_EQ(TextAt(77, 3, 3), "   ");
 }
 
+// A display without line pieces gets the title in ASCII, in the same rows
+// and colours; the note stays where it was.
+TEST_F(SetupDialogTest, HeaderInAsciiWhereNoLinePiecesShow) {
+  terminal.line_pieces_ = false;
+  Run("");
+  const std::string art[3] = {" _ _     _    __    _  _ ___  _    ",
+                              "/ / \\|\\||_ | / _| ||_)|_| | |/ \\|\\|",
+                              "\\_\\_/| ||  | \\_|\\_/| \\| | | |\\_/| |"};
+  const int colours[3] = {kLightCyan, kCyan, kLightBlue};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(TextAt(3, 2 + i, 37), art[i] + "  ") << i;
+    EXPECT_TRUE(ColourRun(3, 2 + i, 35, colours[i])) << i;
+  }
+  EXPECT_EQ(TextAt(40, 2, 37), "Please  fill  out  all the  necessary");
+  EXPECT_EQ(TextAt(40, 4, 37), "BBS Software and your specifications.");
+}
+
 TEST_F(SetupDialogTest, FirstPagePromptsAtTheirPlaces) {
   Answers a;
   Run(a.first + "\r" + a.last + "\r" + a.bbs + "\r" + a.port + "\r");
