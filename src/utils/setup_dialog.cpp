@@ -60,12 +60,35 @@ char AskYesNo(int column, int row, const char* prompt) {
   }
 }
 
-// Blanks an answer typed from (column, row) on, down to the row above the
-// cursor, where the answer ended.
-void BlankAnswer(int column, int row) {
-  for (int r = row; r < WhereY(); ++r) {
-    GotoXY(r == row ? column : 1, r);
-    for (int c = r == row ? column : 1; c <= kScreenColumns; ++c) WriteChar(' ');
+// A fingerprint of what a row shows, to tell afterwards whether typing
+// changed it.
+uint32_t RowPrint(int row) {
+  uint32_t print = 2166136261u;
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const Cell& cell = TheScreen().At(column, row);
+    print = (print ^ cell.glyph) * 16777619u;
+    print = (print ^ cell.attribute) * 16777619u;
+  }
+  return print;
+}
+
+using RowPrints = uint32_t[kScreenRows + 1];
+
+void TakeRowPrints(RowPrints& prints) {
+  for (int row = 1; row <= kScreenRows; ++row) prints[row] = RowPrint(row);
+}
+
+// Blanks an answer typed from (column, row) on: the rest of that row, and
+// every row below that the typing changed (a long answer runs on; empty
+// lines move the input down). Rows it only passed keep what they showed,
+// such as an earlier answer that empty lines had moved there.
+void BlankAnswer(int column, int row, const RowPrints& before) {
+  GotoXY(column, row);
+  for (int c = column; c <= kScreenColumns; ++c) WriteChar(' ');
+  for (int r = row + 1; r < kScreenRows; ++r) {
+    if (RowPrint(r) == before[r]) continue;
+    GotoXY(1, r);
+    for (int c = 1; c <= kScreenColumns; ++c) WriteChar(' ');
   }
 }
 
@@ -75,10 +98,12 @@ int16_t AskWholeNumber(int row, const char* prompt) {
   for (;;) {
     Prompt(15, row, prompt);
     int answer_column = WhereX();
+    RowPrints before;
+    TakeRowPrints(before);
     long value = 0;
     if (ReadWholeNumber(value) && value >= -32768 && value <= 32767)
       return static_cast<int16_t>(value);
-    BlankAnswer(answer_column, row);
+    BlankAnswer(answer_column, row, before);
   }
 }
 

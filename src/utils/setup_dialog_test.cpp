@@ -296,6 +296,67 @@ TEST_F(SetupDialogTest, ANumberAskedAgainShowsOnlyTheNewAnswer) {
   EXPECT_EQ(TextAt(42, 7, 6), "5     ");
 }
 
+// A refused number is blanked on every row its input reached: an answer
+// that ran onto the next row, or one typed below after empty lines. The
+// header, the other question and its answer stay, also an answer that empty
+// lines had moved below the next prompt. Checked on the page as it stands at
+// the show-word question, cell by cell.
+TEST(SetupNumbers, ARefusedAnswerLeavesNoRowBehind) {
+  const std::string kWords = "Words allowed per day?   : ", kLoss = "Point Loss for being hung: ";
+  struct Case {
+    std::string words, loss;   // the keys typed at each question
+    std::string kept_words;    // the answers as they stand after the page
+    std::string kept_loss;
+    int words_row = 7;         // where the words answer stands: (42,7) or (1,row)
+  };
+  const Case cases[] = {
+      {std::string(50, '9') + "\r12", "3", "12", "3"},      // ran onto row 8
+      {"\rlots\r12", "3", "12", "3"},                       // typed on row 8
+      {"\r\r" + std::string(85, 'x') + "\r12", "3", "12", "3"},  // rows 9 and 10
+      {"\r\r\r\r" + std::string(130, '7') + "\r12", "3", "12", "3"},  // rows 11 to 12
+      {"12", std::string(45, '-') + "\r-3", "12", "-3"},      // ran onto row 10
+      {"12", "\r\rno\r-3", "12", "-3"},                     // typed on row 11
+      {"12", "99999\r\r40000\r-3", "12", "-3"},             // twice, the second on row 10
+      {"\r\r\r12", "\r\rno\r-3", "12", "-3", 10},             // passes the answer on row 10
+      {"\r\r\r12", "\r" + std::string(90, 'z') + "\r-3", "", "-3", 10},  // types over it
+  };
+  std::string header[5];
+  for (const Case& c : cases) {
+    TempDoor door;
+    FakeTerminal terminal;
+    StartUtilities();
+    terminal.Type("Ann\rSmith\rThe Board\r2\rn\r4\r" + c.words + "\r" + c.loss + "\r");
+    EXPECT_THROW(SetupDialog(), OutOfKeys);  // it waits at the show-word question
+    auto row_of = [](const std::string& prompt, const std::string& answer) {
+      std::string row = std::string(14, ' ') + prompt + answer;
+      return row + std::string(80 - row.size(), ' ');
+    };
+    std::string expected[24];
+    for (std::string& row : expected) row = std::string(80, ' ');
+    expected[7] = row_of(kWords, c.words_row == 7 ? c.kept_words : "");
+    if (c.words_row != 7)
+      expected[c.words_row] = c.kept_words + std::string(80 - c.kept_words.size(), ' ');
+    expected[9] = row_of(kLoss, c.kept_loss);
+    expected[11] = row_of("Show unguessed word if player loses? (Y/N): ", "");
+    auto shown = [](std::string keys) {
+      for (size_t at = keys.find('\r'); at != std::string::npos; at = keys.find('\r', at))
+        keys.replace(at, 1, "\\r");
+      return keys;
+    };
+    for (int row = 6; row <= 23; ++row)
+      EXPECT_EQ(RowText(row), expected[row])
+          << "row " << row << ", words " << shown(c.words) << ", loss " << shown(c.loss);
+    for (int row = 1; row <= 5; ++row) {
+      if (header[row - 1].empty()) header[row - 1] = RowText(row);
+      EXPECT_EQ(RowText(row), header[row - 1]) << "header row " << row;
+    }
+    if (c.words_row == 7) {
+      EXPECT_TRUE(ColourRun(42, 7, c.kept_words.size(), kCyan));
+    }
+    EXPECT_TRUE(ColourRun(15, 9, kLoss.size(), kWhite));
+  }
+}
+
 // Category directories the door could not open, or could not tell from a
 // namesake, are never stored: nothing is made and nothing is saved.
 TEST(SetupRefusals, PathsTheDoorCannotUse) {
