@@ -140,6 +140,32 @@ void RefuseSetup() {
   WaitForKey();
 }
 
+// Reads the current directory and checks the category directory below it.
+DirectoryCheck CheckDoorHere(dos::Path& current, ShortString<255>& category) {
+  if (dos::GetCurrentDirectory(current) != dos::kOk) FailAndHalt("Cannot read the current directory.");
+  category = current;
+  JoinPath(category, "CATEGORY");
+  return CheckCategoryDirectory(category);
+}
+
+// A door whose category directory could not be stored is refused before
+// the first question, so that no answer is typed in vain; the setup of this
+// run stays as it was.
+bool DoorPathUsable() {
+  dos::Path current;
+  ShortString<255> category;
+  DirectoryCheck check = CheckDoorHere(current, category);
+  if (check.ok()) return true;
+  GotoXY(1, 7);
+  ShowDirectoryProblem(check, ConfiguredThisRun
+                                  ? "Nothing was asked: X saves the answers given before in this "
+                                    "run. Mend this and press C again."
+                                  : "Nothing was asked and nothing is saved: X leaves TOLVANE.CTL "
+                                    "and TOLVANE.CFG as they are. Mend this and press C again.");
+  WaitForKey();
+  return false;
+}
+
 bool IsDirectory(const char* name) {
   uint8_t attributes = 0;
   return dos::GetAttributes(name, attributes) == dos::kOk && (attributes & dos::kDirectory) != 0;
@@ -201,6 +227,7 @@ void CopyArchive() {
 void SetupDialog() {
   ClearScreen();
   DrawTitleHeader(kConfigurationTitle, kNote, 40);
+  if (!DoorPathUsable()) return;
   AskBbsDetails();
   AskGameSettings();
 }
@@ -244,13 +271,12 @@ void AskGameSettings() {
 
   GotoXY(15, 13);
   dos::Path current;
-  if (dos::GetCurrentDirectory(current) != dos::kOk) FailAndHalt("Cannot read the current directory.");
-  ShortString<255> category = current;
-  JoinPath(category, "CATEGORY");
-  DirectoryCheck check = CheckCategoryDirectory(category);
+  ShortString<255> category;
+  DirectoryCheck check = CheckDoorHere(current, category);
   if (!check.ok()) {
-    // A name cut to fit, or one the door cannot open or tell from another,
-    // would send the door somewhere else.
+    // Checked at the start as well; a namesake made meanwhile is caught
+    // here. A name cut to fit, or one the door cannot open or tell from
+    // another, would send the door somewhere else.
     GotoXY(1, 13);
     ShowDirectoryProblem(check, kNotSaved);
     RefuseSetup();

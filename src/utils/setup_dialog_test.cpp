@@ -358,7 +358,9 @@ TEST(SetupNumbers, ARefusedAnswerLeavesNoRowBehind) {
 }
 
 // Category directories the door could not open, or could not tell from a
-// namesake, are never stored: nothing is made and nothing is saved.
+// namesake, are never stored. They are refused before the first question:
+// nothing is asked, made or saved, and the setup of the run stays as it was
+// (X saves the answers of an earlier pass, or nothing).
 TEST(SetupRefusals, PathsTheDoorCannotUse) {
   struct Case {
     std::string door, namesake, says;
@@ -368,24 +370,62 @@ TEST(SetupRefusals, PathsTheDoorCannotUse) {
       {"TOLVANEDOOR/X", "", "\"TOLVANEDOOR\" in its path is no DOS name"},
       {"Door", "DOOR", "Door and DOOR both answer"},
   };
-  for (const Case& c : cases) {
-    TempDoor door(c.door);
-    if (!c.namesake.empty()) std::filesystem::create_directories(door.root_ + "/" + c.namesake);
-    FakeTerminal terminal;
-    StartUtilities();
-    Settings.CategoryDirectory = "C:\\OLD";
-    door.Put("TLCAT.ARJ", "arj");
-    terminal.Type(Answers{}.Keys() + "k");
-    SetupDialog();
-    std::string screen = Words(13, 20);
-    EXPECT_NE(screen.find(c.says), std::string::npos) << c.door << ": " << screen;
-    EXPECT_NE(screen.find("TOLVANE_DRIVES"), c.namesake.empty() ? std::string::npos : 0) << c.door;
-    EXPECT_FALSE(ConfiguredThisRun) << c.door;
-    EXPECT_FALSE(door.Exists("CATEGORY")) << c.door;
-    if (!c.namesake.empty()) {
-      EXPECT_FALSE(std::filesystem::exists(door.root_ + "/" + c.namesake + "/CATEGORY"));
+  for (const Case& c : cases)
+    for (bool configured : {false, true}) {
+      TempDoor door(c.door);
+      if (!c.namesake.empty()) std::filesystem::create_directories(door.root_ + "/" + c.namesake);
+      FakeTerminal terminal;
+      StartUtilities();
+      ConfiguredThisRun = configured;
+      Control.SysopFirst = "SYSOPFIRST Old";
+      Settings.CategoryDirectory = "C:\\OLD";
+      door.Put("TLCAT.ARJ", "arj");
+      terminal.Type("k" + Answers{}.Keys());
+      SetupDialog();
+      EXPECT_EQ(terminal.next_key_, 1u) << c.door << ": only the key back to the menu is taken";
+      std::string screen = Words(6, 23);
+      EXPECT_NE(screen.find(c.says), std::string::npos) << c.door << ": " << screen;
+      EXPECT_EQ(ColourAt(1, 7), kLightRed) << c.door;
+      EXPECT_NE(screen.find("TOLVANE_DRIVES"), c.namesake.empty() ? std::string::npos : 0) << c.door;
+      EXPECT_EQ(screen.find("Enter"), std::string::npos) << c.door << ": nothing is asked";
+      const char* outcome = configured ? "X saves the answers given before in this run"
+                                       : "nothing is saved: X leaves TOLVANE.CTL and TOLVANE.CFG";
+      EXPECT_NE(screen.find(outcome), std::string::npos) << c.door << ": " << screen;
+      EXPECT_EQ(ConfiguredThisRun, configured) << c.door;
+      EXPECT_STREQ(Control.SysopFirst.CStr(), "SYSOPFIRST Old") << c.door;
+      EXPECT_STREQ(Settings.CategoryDirectory.CStr(), "C:\\OLD") << c.door;
+      EXPECT_FALSE(door.Exists("CATEGORY")) << c.door;
+      if (!c.namesake.empty()) {
+        EXPECT_FALSE(std::filesystem::exists(door.root_ + "/" + c.namesake + "/CATEGORY"));
+      }
     }
-  }
+}
+
+// A namesake made while the questions are answered is caught where the
+// directory is read again, before anything is made: the answers of this
+// pass are not saved.
+TEST(SetupRefusals, ANamesakeMadeMeanwhile) {
+  struct NamesakeAtSecondKey : FakeTerminal {
+    std::string namesake;
+    int NextKey() override {
+      if (next_key_ == 1) std::filesystem::create_directories(namesake);
+      return FakeTerminal::NextKey();
+    }
+  };
+  TempDoor door("Door");
+  NamesakeAtSecondKey terminal;
+  terminal.namesake = door.root_ + "/DOOR";
+  StartUtilities();
+  terminal.Type(Answers{}.Keys() + "k");
+  SetupDialog();
+  EXPECT_EQ(terminal.next_key_, terminal.keys_.size());
+  std::string said = Words(13, 20);
+  EXPECT_NE(said.find("Door and DOOR both answer"), std::string::npos) << said;
+  EXPECT_NE(said.find("Your answers are not saved"), std::string::npos) << said;
+  EXPECT_EQ(ColourAt(1, 13), kLightRed);
+  EXPECT_FALSE(ConfiguredThisRun);
+  EXPECT_FALSE(door.Exists("CATEGORY"));
+  EXPECT_FALSE(std::filesystem::exists(terminal.namesake + "/CATEGORY"));
 }
 
 struct SetupAtRoot : SetupDialogTest {
@@ -421,10 +461,11 @@ TEST_F(SetupInLongPath, EightyCharactersFitEightyOneDoNot) {
   FakeTerminal terminal2;
   StartUtilities();
   Settings.CategoryDirectory = "C:\\OLD";
-  terminal2.Type(a.Keys() + "k");
+  terminal2.Type("k" + a.Keys());
   SetupDialog();
-  EXPECT_EQ(TextAt(1, 13, 28), "The door's path is too long:");
-  EXPECT_EQ(ColourAt(1, 13), 12);
+  EXPECT_EQ(terminal2.next_key_, 1u) << "refused before the first question";
+  EXPECT_EQ(TextAt(1, 7, 28), "The door's path is too long:");
+  EXPECT_EQ(ColourAt(1, 7), 12);
   EXPECT_EQ(Line(Settings.CategoryDirectory), "C:\\OLD") << "no cut name is stored";
   EXPECT_FALSE(longer.Exists("CATEGORY"));
 }
