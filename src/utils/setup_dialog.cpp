@@ -166,6 +166,21 @@ bool DoorPathUsable() {
   return false;
 }
 
+// Without a drive map C: is only assumed to stand for the host's root; a
+// note below the path says so, in rows that no message of the page uses.
+void ShowDrivesAssumed() {
+  const char* const kLines[3] = {
+      "No drive map is set: C: stands for /, so the door finds the path",
+      "above only if its DOS emulator mounts / as C:. Map the drives as",
+      "the emulator does: tl-utils --drives and man tl-utils tell how.",
+  };
+  SetTextColor(kWhite);
+  for (int i = 0; i < 3; ++i) {
+    GotoXY(15, 21 + i);
+    WriteText(kLines[i]);
+  }
+}
+
 bool IsDirectory(const char* name) {
   uint8_t attributes = 0;
   return dos::GetAttributes(name, attributes) == dos::kOk && (attributes & dos::kDirectory) != 0;
@@ -290,5 +305,6 @@ void AskGameSettings() {
   SetTextColor(kLightCyan);
   WriteText(Settings.CategoryDirectory);
   WriteLineEnd();
+  if (dos::DrivesAssumed()) ShowDrivesAssumed();
   if (MakeCategoryDirectory()) CopyArchive();
 }

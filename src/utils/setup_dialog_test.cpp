@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "fake_terminal.h"
+#include "platform/dos_host.h"
 #include "temp_door.h"
 #include "utils/main_menu.h"
 #include "utils/utils_state.h"
@@ -294,6 +295,53 @@ TEST_F(SetupDialogTest, ANumberAskedAgainShowsOnlyTheNewAnswer) {
   ASSERT_TRUE(Run(a.Keys()));
   EXPECT_EQ(Settings.WordsPerDay, 5);
   EXPECT_EQ(TextAt(42, 7, 6), "5     ");
+}
+
+// Without a drive map the path shown holds only if the emulator mounts /
+// as C:; a note below it says so, in rows that neither the copy message
+// nor a failure's message uses. The places of the page stay.
+TEST(SetupDrivesAssumed, ANoteBelowThePath) {
+  struct Assumed {
+    Assumed() { dos::SetDrivesAssumed(true); }
+    ~Assumed() { dos::SetDrivesAssumed(false); }
+  } assumed;
+  const std::string note[3] = {
+      "No drive map is set: C: stands for /, so the door finds the path",
+      "above only if its DOS emulator mounts / as C:. Map the drives as",
+      "the emulator does: tl-utils --drives and man tl-utils tell how."};
+  struct Case {
+    const char* what;
+    bool copies;  // TLCAT.ARJ is there and CATEGORY can be made
+  };
+  for (const Case& c : {Case{"copied", true}, Case{"failed", false}}) {
+    TempDoor door;
+    FakeTerminal terminal;
+    StartUtilities();
+    if (c.copies) {
+      door.Put("TLCAT.ARJ", "arj");
+    } else {
+      door.Put("CATEGORY", "a file in the way");
+    }
+    terminal.Type(Answers{}.Keys() + "k");
+    SetupDialog();
+    EXPECT_EQ(TextAt(15, 13, 25), "Creating C:\\DOOR\\CATEGORY") << c.what;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(RowText(21 + i), std::string(14, ' ') + note[i] + std::string(66 - note[i].size(), ' '))
+          << c.what;
+      EXPECT_TRUE(ColourRun(15, 21 + i, note[i].size(), kWhite)) << c.what;
+    }
+    EXPECT_EQ(RowText(14), std::string(80, ' ')) << c.what;
+    if (c.copies) {
+      EXPECT_EQ(TextAt(12, 15, 46), "Copying Category Archive to New Directory. . .");
+      EXPECT_EQ(terminal.events_, (std::vector<FakeTerminal::Event>{{"pause", 750}}));
+      for (int row = 16; row <= 20; ++row) EXPECT_EQ(RowText(row), std::string(80, ' ')) << row;
+    } else {
+      EXPECT_EQ(TextAt(1, 15, 36), "Cannot make the category directory: ");
+      std::string said = Words(15, 20);
+      EXPECT_NE(said.find("Press any key to return to the menu."), std::string::npos) << said;
+      EXPECT_EQ(said.find("drive map"), std::string::npos) << "no overlap: " << said;
+    }
+  }
 }
 
 // A refused number is blanked on every row its input reached: an answer
