@@ -1,5 +1,6 @@
-// The setup dialog: header, the BBS details page, the BBS type menu and the
-// game settings page with the category directory and the archive copy.
+// The setup dialog: header, a check that the door's path can be stored, the
+// BBS details page, the BBS type menu and the game settings page with the
+// category directory and the archive copy.
 #include "utils/setup_dialog.h"
 
 #include "formats/category_directory.h"
