@@ -1,4 +1,5 @@
-// The framed header with block-letter title and note.
+// The framed header with block-letter title and note, the title in line
+// pieces or in ASCII as the display can show it.
 #include "utils/title_header.h"
 
 #include "platform/console.h"
@@ -22,4 +23,8 @@ void DrawTitleHeader(const char* const art[3], const char* const note[3], int no
     WriteText(note[i]);
     WriteLineEnd();
   }
+}
+
+void DrawTitleHeader(const TitleArt& title, const char* const note[3], int note_column) {
+  DrawTitleHeader(LinePiecesShown() ? title.pieces : title.ascii, note, note_column);
 }
