@@ -4,6 +4,7 @@
 #include "utils/setup_dialog.h"
 
 #include "formats/category_directory.h"
+#include "formats/door_hold.h"
 #include "platform/console.h"
 #include "toolkit/files.h"
 #include "toolkit/screen.h"
@@ -210,7 +211,7 @@ void CopyArchive() {
   JoinPath(source, "TLCAT.ARJ");
   JoinPath(target, "TLCAT.ARJ");
   dos::Handle lock = -1;
-  if (!LockDoor(StartDirectory.CStr(), lock)) {
+  if (!HoldDoor(StartDirectory.CStr(), lock)) {
     GotoXY(1, 15);
     SetTextColor(kLightRed);
     WriteWrapped("TLCAT.ARJ was not copied: another tool is at work in this door. Press C again later.");
@@ -218,7 +219,7 @@ void CopyArchive() {
     return;
   }
   CopyResult result = CopyFile(source, target);
-  UnlockDoor(lock);
+  ReleaseDoor(lock);
   if (result == CopyDone) {
     GotoXY(12, 15);
     SetTextColor(kWhite);

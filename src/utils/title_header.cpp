@@ -9,7 +9,8 @@ namespace {
 const uint8_t kArtColours[3] = {kLightCyan, kCyan, kLightBlue};
 }  // namespace
 
-void DrawTitleHeader(const char* const art[3], const char* const note[3], int note_column) {
+void DrawTitleHeader(const TitleArt& title, const char* const note[3], int note_column) {
+  const char* const* art = LinePiecesShown() ? title.pieces : title.ascii;
   DrawFrame(1, 1, 80, 5, kLightBlue, kBlack);
   for (int i = 0; i < 3; ++i) {
     GotoXY(3, 2 + i);
@@ -23,8 +24,4 @@ void DrawTitleHeader(const char* const art[3], const char* const note[3], int no
     WriteText(note[i]);
     WriteLineEnd();
   }
-}
-
-void DrawTitleHeader(const TitleArt& title, const char* const note[3], int note_column) {
-  DrawTitleHeader(LinePiecesShown() ? title.pieces : title.ascii, note, note_column);
 }
