@@ -1,18 +1,10 @@
-// The first-release originals by their index, and counts of what became of
-// them.
+// The category number of an original, and counts of what became of the
+// originals.
 #include "convert/conversion.h"
-
-#include "formats/category_files.h"
-
-ShortString<12> OriginalName(int index) {
-  if (index == 0) return "TOLVANE.CAT";
-  if (index == 1) return "TOLVANE.SIZ";
-  return FirstReleaseCategoryName(CategoryNumber(index));
-}
 
 int16_t CategoryNumber(int index) {
   if (index < kCatalogueFiles) return 0;
-  return static_cast<int16_t>(index - kCatalogueFiles + kFirstCategory);
+  return static_cast<int16_t>(index - kCatalogueFiles + 1);
 }
 
 int Conversion::Count(Original::Stage stage) const {

@@ -6,16 +6,15 @@
 
 #include <cstdint>
 
+#include "formats/first_release.h"
 #include "platform/short_string.h"
 
-// The first-release originals in the order they are moved: the catalogue,
-// the word total, then CATEGORY.001 to CATEGORY.060.
-constexpr int kFirstCategory = 1;
-constexpr int kLastCategory = 60;
+// The first-release originals in the order they are moved, by their index
+// as FirstReleaseFile names them: the catalogue, the word total, then
+// CATEGORY.001 to CATEGORY.060.
 constexpr int kCatalogueFiles = 2;  // TOLVANE.CAT and TOLVANE.SIZ
-constexpr int kOriginalCount = kCatalogueFiles + kLastCategory;
+constexpr int kOriginalCount = kFirstReleaseFiles;
 
-ShortString<12> OriginalName(int index);
 // The category number of an original, 0 for the catalogue and the total.
 int16_t CategoryNumber(int index);
 

@@ -9,6 +9,7 @@
 #include "convert/convert_screen.h"
 #include "convert/convert_steps.h"
 #include "formats/config_files.h"
+#include "formats/door_hold.h"
 #include "formats/text_lines.h"
 #include "platform/console.h"
 #include "toolkit/files.h"
@@ -196,12 +197,12 @@ int ConvertLayout() {
     return 0;
   }
   dos::Handle lock = -1;
-  if (!LockDoor("", lock)) {
+  if (!HoldDoor("", lock)) {
     ShowDoorBusy();
     return 1;
   }
-  // FinishInterruptedChanges(); -- added by the lead
   int exit_code = ConvertHeldDoor();
-  UnlockDoor(lock);
+  ReleaseDoor(lock);
+  ShowFinishedChange();
   return exit_code;
 }

@@ -2,6 +2,7 @@
 // leaves, byte for byte, the screen it shows and its exit code.
 #include "convert/convert_layout.h"
 #include "formats/config_files.h"
+#include "formats/door_journal.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include "fake_terminal.h"
+#include "fault_runs.h"
 #include "temp_door.h"
 
 namespace {
@@ -165,6 +167,32 @@ TEST_F(Convert, MovesAFirstReleaseInstallation) {
   EXPECT_TRUE(terminal.events_.empty()) << "no tone, no pause";
 }
 
+// An addition to the first-release catalogue that a stopped run left
+// half-done is finished when the conversion holds the door, before anything
+// is moved: the catalogue and the total that reach CATEGORY agree, and the
+// screen says what was finished below the conversion's rows.
+TEST_F(Convert, FinishesAnAdditionAStoppedRunLeftBeforeMoving) {
+  TempDoor door;
+  PutFirstRelease(door);
+  door.Put("CATEGORY.007", CategoryBytes(7));
+  Journal addition;
+  addition.kind = Journal::kAddition;
+  addition.directory = "C:\\DOOR";
+  addition.catalogue_size = static_cast<uint32_t>(kCatalogue.size());
+  addition.record = "CATEGORY.007";
+  addition.total = 410;
+  ASSERT_EQ(WriteJournal("", addition), dos::kOk);
+  EXPECT_EQ(Run(), 0);
+  std::string record = std::string("\x0C" "CATEGORY.007", 13);
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.CAT").substr(0, 52), kCatalogue + record);
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), "410\r\n");
+  EXPECT_FALSE(door.Exists("TOLVANE.JNL"));
+  EXPECT_EQ(RowText(11), Padded(kSquare + " Copying Categories --->   7"));
+  EXPECT_EQ(RowsFrom(12),
+            "Finished the addition of CATEGORY.007 to the catalogue in C:\\DOOR, which a\n"
+            "stopped run left half-done.");
+}
+
 // The number at (29, 11) is the last category copied, without leading zeros.
 TEST_F(Convert, ShowsTheLastCategoryNumber) {
   struct Case {
@@ -300,7 +328,7 @@ TEST_F(Convert, ShowsWhyTheSettingsReaderRefusesAFile) {
     SettingsStatus status = ReadSettingsFile(read);
     std::string expected = "TOLVANE.CFG ends before its third line.";
     if (!status.ok()) {
-      ShortString<80> text;
+      ShortString<255> text;
       DescribeSettingsStatus(status, text);
       expected = text.CStr();
       if (!expected.ends_with(".")) expected += ".";
@@ -787,6 +815,40 @@ TEST_F(Convert, RefusesACategoryThatIsTheDoorItself) {
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Snapshot(door), before);
   EXPECT_EQ(door.Get("CATEGORY.001"), door.Get("CATEGORY/CATEGORY.001"));
+}
+
+// A conversion killed right before each of its system calls, as a kill or
+// a power cut stops it, and then run again: the door's files are all as
+// one clean run leaves them, no temporary file or journal is left. So at
+// the first release, and with TOLVANE.CFG naming CATEGORY after a setup.
+TEST_F(Convert, EveryKillIsFinishedByTheNextRun) {
+  for (bool set_up : {false, true}) {
+    Workflow workflow;
+    workflow.prepare = [set_up](const TempDoor& door) {
+      PutFirstRelease(door);
+      if (!set_up) return;
+      door.Put("TOLVANE.CFG", "15\r\n-2\r\nY\r\nC:\\DOOR\\CATEGORY\r\n");
+      door.MakeDir("CATEGORY");
+      door.Put("CATEGORY/TLCAT.ARJ", "archive");
+    };
+    workflow.run = [](FakeTerminal&) { return ConvertLayout(); };
+    workflow.next_run = workflow.run;
+    std::vector<std::string> door_files = {"DOOR/TOLVANE.CFG"};
+    for (const std::string& name : kOriginals) {
+      door_files.push_back("DOOR/" + name);
+      door_files.push_back("DOOR/CATEGORY/" + name);
+    }
+    std::string problem;
+    KillRunReport report = RunKilledAtEveryCall(workflow, {door_files}, problem);
+    EXPECT_GT(report.calls, 50) << set_up;
+    EXPECT_GT(report.killed, report.runs / 2) << "the kills must stop the runs they are meant for";
+    EXPECT_EQ(report.torn, 0) << problem;
+    EXPECT_EQ(report.lost, 0) << problem;
+    EXPECT_EQ(report.left_temporaries, 0) << problem;
+    EXPECT_EQ(report.left_journals, 0) << problem;
+    std::printf("%ld calls, %d runs killed before one of them, %d killed, %d doors apart\n",
+                report.calls, report.runs, report.killed, report.torn);
+  }
 }
 
 // Ctrl-C before anything is erased, between two files or in the middle of

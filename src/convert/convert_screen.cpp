@@ -1,6 +1,7 @@
 // The conversion's rows and messages, drawn through the console.
 #include "convert/convert_screen.h"
 
+#include "formats/door_hold.h"
 #include "platform/console.h"
 #include "toolkit/files.h"
 #include "toolkit/screen.h"
@@ -118,7 +119,7 @@ void ListRefused(const Conversion& c, const char* prefix, Problem only = Problem
     if (only != Problem::kNone && original.problem != only) continue;
     if (++listed > kRefusalsNamed) continue;
     ShortString<255> line(prefix);
-    line.Append(OriginalName(i));
+    line.Append(FirstReleaseFile(i));
     line.Append(": ");
     AppendProblem(line, original);
     ShowWrapped(line.CStr());
@@ -152,9 +153,8 @@ void ShowDoorBusy() {
 }
 
 void ShowSettingsRefused(const SettingsStatus& status) {
-  ShortString<80> description;
-  DescribeSettingsStatus(status, description);
-  ShortString<255> text = description;
+  ShortString<255> text;
+  DescribeSettingsStatus(status, text);
   char last = text.Empty() ? 0 : text[text.length - 1];
   if (last != '.' && last != '!' && last != '?') text.Append(".");
   ShowProblem(text.CStr());
@@ -201,7 +201,7 @@ void ShowCopyingFiles() {
 void ShowCatalogueFileCopied(int original) {
   WriteLineEnd();
   Status(kLightBlue, " Copying ");
-  WriteText(OriginalName(original));
+  WriteText(FirstReleaseFile(original));
   ShowLine(". . .");
   ShowProgress();
 }
@@ -228,7 +228,7 @@ void ShowCopyMeter(int original) {
   GotoXY(1, kMeterRow);
   SetTextColor(kWhite);
   WriteText("  ");
-  WriteText(OriginalName(original));
+  WriteText(FirstReleaseFile(original));
   WriteText("  ");
   CopyMeterColumn = WhereX();
   CopyMeterRow = kMeterRow;
@@ -272,8 +272,8 @@ void ShowClash(const Conversion& c, Clash clash, int original) {
     return;
   }
   FileName copy = c.target;
-  JoinPath(copy, OriginalName(original).CStr());
-  ShowProblem(copy.CStr(), " is the original ", OriginalName(original).CStr());
+  JoinPath(copy, FirstReleaseFile(original).CStr());
+  ShowProblem(copy.CStr(), " is the original ", FirstReleaseFile(original).CStr());
   ShowLine("itself, not a copy. Nothing was changed.");
 }
 
@@ -322,4 +322,13 @@ void ShowFinishedElsewhere(const Conversion& c) {
   if (c.Count(Stage::kRefused) == 0) return;
   ShowProblem("These stay beside the door:");
   ListRefused(c, "");
+}
+
+void ShowFinishedChange() {
+  if (FinishedChange.Empty()) return;
+  if (WhereX() != 1) WriteLineEnd();
+  WriteLineEnd();
+  SetTextColor(kWhite);
+  ShowWrapped(FinishedChange.CStr());
+  FinishedChange.Clear();
 }

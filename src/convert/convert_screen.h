@@ -62,4 +62,8 @@ void ShowMovedBeside(const Conversion& c);
 // originals erased, and those that stay.
 void ShowFinishedElsewhere(const Conversion& c);
 
+// What holding the door finished for a stopped run (FinishedChange), on
+// the rows below the rest; then FinishedChange is empty again.
+void ShowFinishedChange();
+
 #endif  // TOLVANE_CONVERT_CONVERT_SCREEN_H_

@@ -19,13 +19,13 @@ void Refuse(Original& original, Problem problem, int error) {
 // The original's name beside the door, and in the category directory.
 FileName InDoor(const Conversion& c, int original) {
   FileName name = c.source;
-  JoinPath(name, OriginalName(original).CStr());
+  JoinPath(name, FirstReleaseFile(original).CStr());
   return name;
 }
 
 FileName InCategory(const Conversion& c, int original) {
   FileName name = c.target;
-  JoinPath(name, OriginalName(original).CStr());
+  JoinPath(name, FirstReleaseFile(original).CStr());
   return name;
 }
 
@@ -73,14 +73,14 @@ bool NamesDirectory(const ShortString<80>& named, const dos::Path& directory) {
 
 void FindOriginals(Conversion& c) {
   for (int i = 0; i < kOriginalCount; ++i)
-    c.originals[i].stage = FileExists(OriginalName(i)) ? Stage::kBeside : Stage::kAbsent;
+    c.originals[i].stage = FileExists(FirstReleaseFile(i)) ? Stage::kBeside : Stage::kAbsent;
 }
 
 int RefuseUnerasable(Conversion& c) {
   int refused = 0;
   for (int i = 0; i < kOriginalCount; ++i) {
     if (c.originals[i].stage != Stage::kBeside && c.originals[i].stage != Stage::kMoved) continue;
-    int error = dos::MayErase(OriginalName(i).CStr());
+    int error = dos::MayErase(FirstReleaseFile(i).CStr());
     if (error == dos::kOk) continue;
     Refuse(c.originals[i], Problem::kNotErasable, error);
     ++refused;
@@ -107,7 +107,7 @@ Clash FindClash(const Conversion& c, int& original) {
   for (int i = 0; i < kOriginalCount; ++i) {
     FileName copy = InCategory(c, i);
     if (c.originals[i].stage != Stage::kBeside || !FileExists(copy)) continue;
-    error = dos::SameFile(OriginalName(i).CStr(), copy.CStr(), same);
+    error = dos::SameFile(FirstReleaseFile(i).CStr(), copy.CStr(), same);
     if (error != dos::kOk) FailOnFile("Cannot look at", copy.CStr(), error);
     if (!same) continue;
     original = i;
@@ -159,7 +159,7 @@ void FindIdenticalCopies(Conversion& c) {
     FileName copy = InCategory(c, i);
     bool there = FileExists(copy), same = false;
     if (there) {
-      int error = dos::SameFile(OriginalName(i).CStr(), copy.CStr(), same);
+      int error = dos::SameFile(FirstReleaseFile(i).CStr(), copy.CStr(), same);
       if (error != dos::kOk) FailOnFile("Cannot look at", copy.CStr(), error);
     }
     if (!there || same) {
@@ -167,7 +167,7 @@ void FindIdenticalCopies(Conversion& c) {
       continue;
     }
     int error = dos::kOk;
-    Match match = CompareWithOriginal(OriginalName(i).CStr(), copy.CStr(), error);
+    Match match = CompareWithOriginal(FirstReleaseFile(i).CStr(), copy.CStr(), error);
     if (match == Match::kSame)
       c.originals[i].stage = Stage::kMoved;
     else
@@ -178,7 +178,7 @@ void FindIdenticalCopies(Conversion& c) {
 void EraseMoved(const Conversion& c) {
   for (int i = kOriginalCount - 1; i >= 0; --i) {
     if (c.originals[i].stage != Stage::kMoved) continue;
-    ShortString<12> name = OriginalName(i);
+    ShortString<12> name = FirstReleaseFile(i);
     int error = dos::Erase(name.CStr());
     if (error != dos::kOk) FailOnFile("Cannot erase", name.CStr(), error);
   }

@@ -3,9 +3,12 @@
 #include "convert/copy_compare.h"
 
 #include "platform/dos.h"
-#include "toolkit/files.h"
 
 namespace {
+
+// Each file is read in blocks of this size, both into one buffer: the DOS
+// program's one segment has little room to spare.
+constexpr uint16_t kBlock = 1024;
 
 // Whether the first count bytes of two blocks are the same, a word at a
 // time: the blocks are words, which Read fills as bytes.
@@ -21,12 +24,13 @@ bool SameBytes(const uint64_t* a, const uint64_t* b, int count) {
 
 // Reads both open files to the end of the copy or the first difference.
 Match CompareOpen(dos::Handle original, dos::Handle copy, int& error) {
-  static uint64_t block_a[CopyBlockSize / 8], block_b[CopyBlockSize / 8];
+  static uint64_t blocks[2 * kBlock / 8];
+  uint64_t *block_a = blocks, *block_b = blocks + kBlock / 8;
   for (;;) {
     uint16_t read_a = 0, read_b = 0;
-    error = dos::Read(original, block_a, CopyBlockSize, read_a);
+    error = dos::Read(original, block_a, kBlock, read_a);
     if (error != dos::kOk) return Match::kOriginalUnreadable;
-    error = dos::Read(copy, block_b, CopyBlockSize, read_b);
+    error = dos::Read(copy, block_b, kBlock, read_b);
     if (error != dos::kOk) return Match::kCopyUnreadable;
     if (read_b > read_a || !SameBytes(block_a, block_b, read_b)) return Match::kDifferent;
     if (read_a == 0) return Match::kSame;

@@ -1,184 +1,208 @@
 // Catalogue, word total and category file operations.
 #include "formats/category_files.h"
 
+#include "formats/door_journal.h"
 #include "formats/text_lines.h"
-#include "platform/dos.h"
+#include "platform/console.h"
 #include "toolkit/files.h"
 
-namespace {
-
-constexpr const char* kCatalogue = "TOLVANE.CAT";
-constexpr const char* kWordTotal = "TOLVANE.SIZ";
-
-dos::Handle OpenOrFail(const char* name) {
-  dos::Handle handle = -1;
-  int error = dos::Open(name, dos::Access::kReadWrite, handle);
-  if (error != dos::kOk) FailOnFile("Cannot open", name, error);
-  return handle;
-}
-
-uint32_t SizeOrFail(dos::Handle handle, const char* name) {
+int OpenCatalogue(CatalogueReader& reader) {
+  reader.filled = reader.at = 0;
+  reader.records = reader.taken = 0;
+  reader.error = dos::Open(kCatalogueFile, dos::Access::kRead, reader.handle);
+  if (reader.error != dos::kOk) return reader.error;
   uint32_t size = 0;
-  int error = dos::FileSize(handle, size);
-  if (error != dos::kOk) FailOnFile("Cannot read", name, error);
-  return size;
+  reader.error = dos::FileSize(reader.handle, size);
+  if (reader.error != dos::kOk) {
+    CloseCatalogue(reader);
+    return reader.error;
+  }
+  reader.records = static_cast<int32_t>(size / kCatalogueRecordSize);
+  return dos::kOk;
 }
 
-void CloseOrFail(dos::Handle handle, const char* name) {
-  int error = dos::Close(handle);
-  if (error != dos::kOk) FailOnFile("Cannot close", name, error);
+bool NextCatalogueRecord(CatalogueReader& reader, CatalogueRecord& record) {
+  if (reader.handle < 0 || reader.taken == reader.records) return false;
+  if (reader.at == reader.filled) {
+    reader.at = 0;
+    reader.error = dos::Read(reader.handle, reader.block, sizeof reader.block, reader.filled);
+    // The file was measured when it was opened: a record short of its
+    // bytes now is a failure to read, not the end of the catalogue.
+    if (reader.error == dos::kOk && reader.filled < kCatalogueRecordSize) reader.error = dos::kReadFault;
+    if (reader.error != dos::kOk) return false;
+    reader.filled = static_cast<uint16_t>(reader.filled / kCatalogueRecordSize * kCatalogueRecordSize);
+  }
+  const uint8_t* bytes = reader.block + reader.at;
+  int length = bytes[0] > 12 ? 12 : bytes[0];
+  record.Assign(reinterpret_cast<const char*>(bytes + 1), length);
+  reader.at = static_cast<uint16_t>(reader.at + kCatalogueRecordSize);
+  ++reader.taken;
+  return true;
 }
 
+void CloseCatalogue(CatalogueReader& reader) {
+  if (reader.handle >= 0) dos::Close(reader.handle);
+  reader.handle = -1;
+}
+
+namespace {
+// The reader of the operations below, too large a block for a small stack.
+CatalogueReader reader;
 }  // namespace
 
-int16_t CountCatalogueRecords() {
-  dos::Handle handle = OpenOrFail(kCatalogue);
-  uint32_t records = SizeOrFail(handle, kCatalogue) / kCatalogueRecordSize;
-  CloseOrFail(handle, kCatalogue);
-  return static_cast<int16_t>(records > 32767 ? 32767 : records);
+int32_t CountCatalogueRecords() {
+  if (OpenCatalogue(reader) != dos::kOk) FailOnFile("Cannot read", kCatalogueFile, reader.error);
+  CloseCatalogue(reader);
+  return reader.records;
 }
 
-CatalogueRecord ReadCatalogueRecord(int16_t number) {
-  dos::Handle handle = OpenOrFail(kCatalogue);
-  uint8_t bytes[kCatalogueRecordSize] = {};
-  uint16_t moved = 0;
-  int error = dos::Seek(handle, static_cast<uint32_t>(number) * kCatalogueRecordSize);
-  if (error == dos::kOk) error = dos::Read(handle, bytes, kCatalogueRecordSize, moved);
-  if (error == dos::kOk && moved != kCatalogueRecordSize) error = dos::kReadFault;
-  if (error != dos::kOk) FailOnFile("Cannot read", kCatalogue, error);
-  CloseOrFail(handle, kCatalogue);
+CatalogueScan ScanCatalogue(const CatalogueRecord& name) {
+  CatalogueScan scan;
+  if (OpenCatalogue(reader) != dos::kOk) FailOnFile("Cannot read", kCatalogueFile, reader.error);
+  scan.records = reader.records;
   CatalogueRecord record;
-  record.Assign(reinterpret_cast<const char*>(bytes + 1), bytes[0]);
-  return record;
+  for (int32_t i = 0; scan.found < 0 && NextCatalogueRecord(reader, record); ++i)
+    if (record == name) scan.found = i;
+  int error = reader.error;
+  CloseCatalogue(reader);
+  if (error != dos::kOk) FailOnFile("Cannot read", kCatalogueFile, error);
+  return scan;
 }
 
-namespace {
-
-// The catalogue opened for an addition, and how it stood before.
-struct OpenCatalogue {
-  dos::Handle handle = -1;
-  bool created = false;  // there was none: taking the addition back erases it
-  bool writing = false;  // the record may be in it: taking it back cuts the file
-  uint32_t size = 0;     // its length before the addition
-};
-
-// Appends the record and puts it on the disk; the catalogue stays open so
-// that the addition can be taken back. A catalogue believed missing is
-// created only if it is still missing, never emptied. The DOS error code.
-int AppendRecord(const CatalogueRecord& record, OpenCatalogue& catalogue) {
+int AppendCatalogueRecord(const CatalogueRecord& record, CatalogueAppend& append) {
+  append = CatalogueAppend{};
   bool exists = false;
-  int error = LookFor(kCatalogue, exists);
+  int error = LookFor(kCatalogueFile, exists);
   if (error != dos::kOk) return error;
-  catalogue.created = !exists;
-  error = catalogue.created ? dos::CreateNew(kCatalogue, catalogue.handle)
-                                : dos::Open(kCatalogue, dos::Access::kReadWrite, catalogue.handle);
+  // A catalogue believed missing is created only if it is still missing,
+  // never emptied.
+  dos::Handle handle = -1;
+  error = exists ? dos::Open(kCatalogueFile, dos::Access::kReadWrite, handle)
+                 : dos::CreateNew(kCatalogueFile, handle);
   if (error != dos::kOk) return error;
-  error = dos::FileSize(catalogue.handle, catalogue.size);
+  append.created = !exists;
+  error = dos::FileSize(handle, append.size);
   uint8_t bytes[kCatalogueRecordSize] = {};
   bytes[0] = record.length;
   for (int i = 0; i < record.length; ++i) bytes[1 + i] = static_cast<uint8_t>(record.text[i]);
   uint16_t moved = 0;
-  uint32_t at = catalogue.size / kCatalogueRecordSize * kCatalogueRecordSize;
-  if (error == dos::kOk) error = dos::Seek(catalogue.handle, at);
-  catalogue.writing = error == dos::kOk;
-  if (error == dos::kOk) error = dos::Write(catalogue.handle, bytes, kCatalogueRecordSize, moved);
+  uint32_t at = append.size / kCatalogueRecordSize * kCatalogueRecordSize;
+  if (error == dos::kOk && at < append.size) error = dos::Seek(handle, at);
+  if (error == dos::kOk && at < append.size) {
+    error = dos::Read(handle, append.tail, static_cast<uint16_t>(append.size - at), append.tail_length);
+    if (error == dos::kOk && append.tail_length != append.size - at) error = dos::kReadFault;
+  }
+  if (error == dos::kOk) error = dos::Seek(handle, at);
+  append.writing = error == dos::kOk;
+  if (error == dos::kOk) error = dos::Write(handle, bytes, kCatalogueRecordSize, moved);
   if (error == dos::kOk && moved != kCatalogueRecordSize) error = dos::LastError();
-  if (error == dos::kOk) error = dos::Commit(catalogue.handle);
-  return error;
+  if (error == dos::kOk) error = dos::Commit(handle);
+  int closed = dos::Close(handle);
+  return error != dos::kOk ? error : closed;
 }
 
-// Takes the addition back: the catalogue as long as it was, or gone again.
-void TakeBack(OpenCatalogue& catalogue) {
-  if (catalogue.handle < 0) return;
+int TakeBackCatalogueRecord(const CatalogueAppend& append) {
+  if (append.created) return dos::Erase(kCatalogueFile);
+  if (!append.writing) return dos::kOk;
+  dos::Handle handle = -1;
+  int error = dos::Open(kCatalogueFile, dos::Access::kReadWrite, handle);
+  if (error != dos::kOk) return error;
   uint16_t moved = 0;
-  if (!catalogue.created && catalogue.writing && dos::Seek(catalogue.handle, catalogue.size) == dos::kOk &&
-      dos::Write(catalogue.handle, nullptr, 0, moved) == dos::kOk)
-    dos::Commit(catalogue.handle);
-  dos::Close(catalogue.handle);
-  catalogue.handle = -1;
-  if (catalogue.created) dos::Erase(kCatalogue);
+  uint32_t at = append.size - append.tail_length;
+  error = dos::Seek(handle, at);
+  if (error == dos::kOk && append.tail_length > 0) {
+    error = dos::Write(handle, append.tail, append.tail_length, moved);
+    if (error == dos::kOk && moved != append.tail_length) error = dos::LastError();
+  }
+  if (error == dos::kOk) error = dos::Write(handle, nullptr, 0, moved);
+  if (error == dos::kOk) error = dos::Commit(handle);
+  int closed = dos::Close(handle);
+  return error != dos::kOk ? error : closed;
+}
+
+namespace {
+
+// The length of TOLVANE.CAT, 0 when there is none.
+int CatalogueSize(uint32_t& size) {
+  size = 0;
+  bool exists = false;
+  int error = LookFor(kCatalogueFile, exists);
+  if (error != dos::kOk || !exists) return error;
+  dos::Handle handle = -1;
+  error = dos::Open(kCatalogueFile, dos::Access::kRead, handle);
+  if (error != dos::kOk) return error;
+  error = dos::FileSize(handle, size);
+  int closed = dos::Close(handle);
+  return error != dos::kOk ? error : closed;
+}
+
+// Takes the addition back after a failure; the journal goes only once the
+// files are as before, else the next run finishes the addition instead.
+[[noreturn]] void FailAddition(const CatalogueAppend& append, const char* door, const char* file,
+                               int error) {
+  if (TakeBackCatalogueRecord(append) == dos::kOk) EraseJournal(door);
+  FailOnFile("Cannot write", file, error);
 }
 
 }  // namespace
 
-void AppendCatalogueRecord(const CatalogueRecord& record) {
-  OpenCatalogue catalogue;
-  int error = AppendRecord(record, catalogue);
-  if (error != dos::kOk) {
-    TakeBack(catalogue);
-    FailOnFile("Cannot write", kCatalogue, error);
-  }
-  CloseOrFail(catalogue.handle, kCatalogue);
+void AddCatalogueEntry(const CatalogueRecord& record, int16_t total, const char* door) {
+  Journal journal;
+  journal.kind = Journal::kAddition;
+  journal.record = record;
+  journal.total = total;
+  int error = CatalogueSize(journal.catalogue_size);
+  if (error != dos::kOk) FailOnFile("Cannot read", kCatalogueFile, error);
+  if (dos::GetCurrentDirectory(journal.directory) != dos::kOk)
+    FailAndHalt("Cannot read the current directory.");
+  error = WriteJournal(door, journal);
+  if (error != dos::kOk) FailOnFile("Cannot write", JournalPath(door).CStr(), error);
+  CatalogueAppend append;
+  error = AppendCatalogueRecord(record, append);
+  if (error != dos::kOk) FailAddition(append, door, kCatalogueFile, error);
+  error = WriteWordTotal(total);
+  if (error != dos::kOk) FailAddition(append, door, kWordTotalFile, error);
+  error = EraseJournal(door);
+  if (error != dos::kOk) FailOnFile("Cannot erase", JournalPath(door).CStr(), error);
 }
 
-void AddCatalogueEntry(const CatalogueRecord& record, int16_t total) {
-  WholeFile word_total;
-  BeginWholeFile(word_total, kWordTotal);
-  WriteNumberLine(word_total, total);
-  CommitWholeFile(word_total);
-  if (word_total.error != dos::kOk) {
-    DiscardWholeFile(word_total);
-    FailOnFile("Cannot write", kWordTotal, word_total.error);
-  }
-  OpenCatalogue catalogue;
-  int error = AppendRecord(record, catalogue);
-  const char* failed = kCatalogue;
-  if (error == dos::kOk) {
-    ReplaceWholeFile(word_total);
-    error = word_total.error;
-    failed = kWordTotal;
-  }
-  if (error != dos::kOk) {
-    TakeBack(catalogue);
-    DiscardWholeFile(word_total);
-    FailOnFile("Cannot write", failed, error);
-  }
-  error = dos::Close(catalogue.handle);
-  if (error == dos::kOk) error = dos::CommitDirectory("");
-  if (error != dos::kOk) FailOnFile("Cannot make sure of", kCatalogue, error);
-}
-
-WordTotalStatus ReadWordTotalChecked() {
+WordTotalStatus ReadWordTotal() {
   WordTotalStatus status;
-  if (!FileExists(kWordTotal)) return status;
+  if (!FileExists(kWordTotalFile)) return status;
   TextReader reader;
-  int error = OpenText(reader, kWordTotal);
-  if (error != dos::kOk) FailOnFile("Cannot read", kWordTotal, error);
+  int error = OpenText(reader, kWordTotalFile);
+  if (error != dos::kOk) FailOnFile("Cannot read", kWordTotalFile, error);
   status.valid = ReadNumberField(reader, status.total);
-  if (reader.error != dos::kOk) FailOnFile("Cannot read", kWordTotal, reader.error);
+  error = reader.error;
   CloseText(reader);
+  if (error != dos::kOk) FailOnFile("Cannot read", kWordTotalFile, error);
   if (!status.valid) status.total = 0;
   return status;
 }
 
-int16_t ReadWordTotal() { return ReadWordTotalChecked().total; }
-
-void WriteWordTotal(int16_t total) {
+int WriteWordTotal(int16_t total) {
   WholeFile file;
-  BeginWholeFile(file, kWordTotal);
+  BeginWholeFile(file, kWordTotalFile);
   WriteNumberLine(file, total);
-  FinishWholeFile(file);
+  return CompleteWholeFile(file);
 }
 
-bool CountCategoryWordsChecked(const ShortString<12>& name, int16_t& words) {
+CategoryCount CountCategoryWords(const ShortString<12>& name) {
+  CategoryCount count;
   // A control character (a NUL above all) would make the name handed to the
   // file services another than the one catalogued.
   for (int i = 0; i < name.length; ++i)
-    if (static_cast<uint8_t>(name.text[i]) < ' ') return false;
+    if (static_cast<uint8_t>(name.text[i]) < ' ') count.error = dos::kFileNotFound;
   dos::Handle handle = -1;
-  if (dos::Open(name.CStr(), dos::Access::kReadWrite, handle) != dos::kOk) return false;
-  uint32_t size = SizeOrFail(handle, name.CStr());
-  CloseOrFail(handle, name.CStr());
-  uint32_t count = size / kCategoryRecordSize;
-  if (count > 32767) return false;
-  words = static_cast<int16_t>(count);
-  return true;
-}
-
-int16_t CountCategoryWords(const ShortString<12>& name) {
-  int16_t words = 0;
-  if (!CountCategoryWordsChecked(name, words)) FailOnFile("Cannot count the words of", name.CStr(), dos::kAccessDenied);
-  return words;
+  if (count.error == dos::kOk) count.error = dos::Open(name.CStr(), dos::Access::kRead, handle);
+  if (count.error != dos::kOk) return count;
+  count.error = dos::FileSize(handle, count.size);
+  int closed = dos::Close(handle);
+  if (count.error == dos::kOk) count.error = closed;
+  uint32_t words = count.size / kCategoryRecordSize;
+  count.too_many = words > 32767;
+  count.words = static_cast<int16_t>(count.too_many ? 32767 : words);
+  return count;
 }
 
 ShortString<12> FirstReleaseCategoryName(int16_t number) {

@@ -1,46 +1,98 @@
 // The category database in the category directory: the catalogue
 // TOLVANE.CAT (13-byte records), the word total TOLVANE.SIZ (one line) and
 // the category files (102-byte records, one word each). Every operation
-// opens its file for the call alone.
+// opens its file for the call alone, on names in the current directory.
 #ifndef TOLVANE_FORMATS_CATEGORY_FILES_H_
 #define TOLVANE_FORMATS_CATEGORY_FILES_H_
 
 #include <cstdint>
 
+#include "platform/dos.h"
 #include "platform/short_string.h"
 
 using CatalogueRecord = ShortString<12>;
 
 constexpr int kCatalogueRecordSize = 13;
 constexpr int kCategoryRecordSize = 102;
-constexpr int16_t kMaxCatalogueRecords = 32767;
+constexpr int32_t kMaxCatalogueRecords = 32767;
+constexpr const char kCatalogueFile[] = "TOLVANE.CAT";
+constexpr const char kWordTotalFile[] = "TOLVANE.SIZ";
 
-// Whole records in TOLVANE.CAT; the caller has made sure it exists.
-int16_t CountCatalogueRecords();
-CatalogueRecord ReadCatalogueRecord(int16_t number);
-// Writes the record behind the last whole record, creating the catalogue
-// when it is missing.
-void AppendCatalogueRecord(const CatalogueRecord& record);
+// TOLVANE.CAT read from the front, a large block at a time: one open
+// however many records it holds. Records are whole 13-byte records; bytes
+// after the last whole record are not part of the catalogue.
+struct CatalogueReader {
+  dos::Handle handle = -1;
+  uint8_t block[kCatalogueRecordSize * 157];
+  uint16_t filled = 0;
+  uint16_t at = 0;
+  int32_t records = 0;  // whole records in the file
+  int32_t taken = 0;    // records handed out so far
+  int error = dos::kOk;
+};
+// The DOS error code; the reader is closed again on a failure.
+int OpenCatalogue(CatalogueReader& reader);
+// The next record; false after the last one or on a failure (reader.error).
+bool NextCatalogueRecord(CatalogueReader& reader, CatalogueRecord& record);
+void CloseCatalogue(CatalogueReader& reader);
+
+// Whole records in TOLVANE.CAT, which must exist. A failure ends the
+// program naming the file.
+int32_t CountCatalogueRecords();
+
+// One pass through TOLVANE.CAT, which must exist: how many whole records it
+// holds and the number of the first that equals the name, byte for byte
+// (-1 when none does). A failure ends the program naming the file.
+struct CatalogueScan {
+  int32_t records = 0;
+  int32_t found = -1;
+};
+CatalogueScan ScanCatalogue(const CatalogueRecord& name);
+
+// How TOLVANE.CAT stood before a record was appended, so that the addition
+// can be taken back.
+struct CatalogueAppend {
+  bool created = false;  // there was none: taking the addition back erases it
+  bool writing = false;  // the record may be in it: taking it back cuts the file
+  uint32_t size = 0;     // its length before
+  // The bytes after the last whole record, which the record is written over.
+  uint8_t tail[kCatalogueRecordSize - 1] = {};
+  uint16_t tail_length = 0;
+};
+// Writes the record behind the last whole record of a catalogue `size`
+// bytes long, creating the catalogue when it is missing, and puts it on the
+// disk. The DOS error code.
+int AppendCatalogueRecord(const CatalogueRecord& record, CatalogueAppend& append);
+// Puts TOLVANE.CAT back as it stood before the append; the DOS error code.
+int TakeBackCatalogueRecord(const CatalogueAppend& append);
+
 // One addition, whole: the record is appended and the word total becomes
-// `total`, both or neither. Should the total fail after the record was
-// written, the catalogue is cut back to its earlier length. A failure ends
-// the program with a message naming the file.
-void AddCatalogueEntry(const CatalogueRecord& record, int16_t total);
+// `total`, both or neither, also across a kill or a power cut: the change
+// is first written down in the journal of the door's directory `door`
+// (door_journal.h). A failure ends the program with a message naming the
+// file, after taking the change back.
+void AddCatalogueEntry(const CatalogueRecord& record, int16_t total, const char* door);
 
-// What TOLVANE.SIZ holds: a missing or empty file is a total of 0.
+// What TOLVANE.SIZ holds: a missing or empty file is a total of 0. A failure
+// to read it ends the program naming the file.
 struct WordTotalStatus {
   bool valid = true;  // false: the first word is no number from -32768 to 32767
   int16_t total = 0;
 };
-WordTotalStatus ReadWordTotalChecked();
-int16_t ReadWordTotal();
-void WriteWordTotal(int16_t total);
+WordTotalStatus ReadWordTotal();
+// Replaces TOLVANE.SIZ whole; the DOS error code.
+int WriteWordTotal(int16_t total);
 
-// Words in a category file: its length in 102-byte records. False when the
-// name does not open as a file (a directory, a wildcard pattern) or holds
-// more than 32,767 words.
-bool CountCategoryWordsChecked(const ShortString<12>& name, int16_t& words);
-int16_t CountCategoryWords(const ShortString<12>& name);
+// A category file measured: its length and its words (whole 102-byte
+// records). The file is opened for reading only.
+struct CategoryCount {
+  int error = dos::kOk;  // it could not be opened or measured
+  uint32_t size = 0;
+  int16_t words = 0;
+  bool too_many = false;  // more than 32,767 words
+  uint32_t Remainder() const { return size % kCategoryRecordSize; }
+};
+CategoryCount CountCategoryWords(const ShortString<12>& name);
 
 // "CATEGORY.001" to "CATEGORY.060".
 ShortString<12> FirstReleaseCategoryName(int16_t number);

@@ -1,7 +1,9 @@
 // Writers and readers of TOLVANE.CTL and TOLVANE.CFG.
 #include "formats/config_files.h"
 
+#include "formats/door_journal.h"
 #include "formats/text_lines.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 
 namespace {
@@ -14,32 +16,35 @@ void WriteLine(WholeFile& file, const ShortString<Max>& line) {
   WriteTextLine(file, line.text, line.length);
 }
 
-// Reads the three values that both releases of TOLVANE.CFG begin with, and
-// the fourth line when asked to.
-SettingsStatus ReadSettings(GameSettings& settings, bool with_directory) {
+// Reads the four values in the order they stand, by the rules the door
+// reads them by.
+SettingsStatus ReadSettings(GameSettings& settings) {
   TextReader reader;
   SettingsStatus status;
   int error = OpenText(reader, kSettingsFile);
-  if (error != dos::kOk) return {SettingsStatus::kUnreadable, 0, error};
+  if (error != dos::kOk) return {SettingsStatus::kUnreadable, 0, error, {}};
   GameSettings read = settings;
-  if (!ReadNumberField(reader, read.WordsPerDay)) status = {SettingsStatus::kBadNumber, 1, 0};
+  if (!ReadNumberField(reader, read.WordsPerDay)) status = {SettingsStatus::kBadNumber, 1, 0, {}};
   SkipLine(reader);
   if (status.ok() && !ReadNumberField(reader, read.PointLoss))
-    status = {SettingsStatus::kBadNumber, 2, 0};
+    status = {SettingsStatus::kBadNumber, 2, 0, {}};
   SkipLine(reader);
   read.ShowWord = static_cast<char>(ReadCharacterField(reader));
   SkipLine(reader);
-  if (with_directory) {
-    ReadTextField(reader, read.CategoryDirectory);
-    SkipLine(reader);
-  }
-  if (status.ok() && reader.error != dos::kOk) status = {SettingsStatus::kUnreadable, 0, reader.error};
+  ReadTextField(reader, read.CategoryDirectory);
+  SkipLine(reader);
+  // Lines that end in LF alone are the root of whatever else looks wrong:
+  // the door reads the first number and takes the rest as missing.
+  if (reader.bare_line_feed) status = {SettingsStatus::kBareLineFeeds, 0, 0, read};
+  if (reader.error != dos::kOk) status = {SettingsStatus::kUnreadable, 0, reader.error, {}};
   CloseText(reader);
   if (status.ok()) settings = read;
   return status;
 }
 
-void WriteControlLines(WholeFile& file, const ControlLines& lines) {
+}  // namespace
+
+void WriteControlFile(WholeFile& file, const ControlLines& lines) {
   WriteLine(file, lines.SysopFirst);
   WriteLine(file, lines.SysopLast);
   WriteLine(file, lines.BbsName);
@@ -51,6 +56,8 @@ void WriteControlLines(WholeFile& file, const ControlLines& lines) {
   WriteTextLine(file, "STATBACK 1");
   WriteTextLine(file, "COLOR1");
 }
+
+namespace {
 
 void WriteSettingsLines(WholeFile& file, const GameSettings& settings) {
   WriteNumberLine(file, settings.WordsPerDay);
@@ -84,18 +91,16 @@ int KeepControlFile() {
   return error;
 }
 
-// Puts the old TOLVANE.CTL back in place of the new one.
-void RestoreControlFile() {
+// Puts the old TOLVANE.CTL back in place of the new one; the DOS error code.
+int RestoreControlFile() {
   if (kept_length < 0) {
-    dos::Erase(kControlFile);
-    return;
+    int error = dos::Erase(kControlFile);
+    return error != dos::kOk ? error : dos::CommitDirectory("");
   }
   WholeFile file;
   BeginWholeFile(file, kControlFile);
   WriteWholeFile(file, kept_control, kept_length);
-  CommitWholeFile(file);
-  ReplaceWholeFile(file);
-  DiscardWholeFile(file);
+  return CompleteWholeFile(file);
 }
 
 [[noreturn]] void FailSave(WholeFile& control, WholeFile& settings, const WholeFile& failed) {
@@ -106,14 +111,33 @@ void RestoreControlFile() {
   FailOnFile("Cannot write", name.CStr(), error);
 }
 
-}  // namespace
-
-void WriteControlFile(const ControlLines& lines) {
-  WholeFile file;
-  BeginWholeFile(file, kControlFile);
-  WriteControlLines(file, lines);
-  FinishWholeFile(file);
+// What the door reads from a TOLVANE.CFG whose lines end in LF alone, and
+// how to mend it.
+void DescribeBareLineFeeds(const GameSettings& door_reads, ShortString<255>& text) {
+  text.Append(" ends its lines in LF alone, not CR LF, so the door reads words per day ");
+  text.AppendNumber(door_reads.WordsPerDay);
+  text.Append(", point loss ");
+  text.AppendNumber(door_reads.PointLoss);
+  if (door_reads.ShowWord == kEndOfText) {
+    text.Append(", no show-word letter");
+  } else {
+    text.Append(", show word ");
+    text.Append(door_reads.ShowWord);
+  }
+  text.Append(door_reads.CategoryDirectory.Empty() ? " and no category directory" : " and a wrong category directory");
+  text.Append(". Save it with CR LF line ends, or press C and then X to write it anew");
 }
+
+// The last component of a full name: the temporary file's own name.
+ShortString<12> LastComponent(const dos::Path& full) {
+  int start = full.length;
+  while (start > 0 && full.text[start - 1] != '\\' && full.text[start - 1] != ':') --start;
+  ShortString<12> name;
+  name.Assign(full.text + start, full.length - start);
+  return name;
+}
+
+}  // namespace
 
 void WriteSettingsFile(const GameSettings& settings) {
   WholeFile file;
@@ -127,39 +151,66 @@ void SaveConfiguration(const ControlLines& lines, const GameSettings& settings) 
   int kept = KeepControlFile();
   if (kept != dos::kOk) FailOnFile("Cannot keep a copy of", kControlFile, kept);
   BeginWholeFile(control, kControlFile);
-  WriteControlLines(control, lines);
+  WriteControlFile(control, lines);
   CommitWholeFile(control);
   if (control.error != dos::kOk) FailSave(control, game, control);
   BeginWholeFile(game, kSettingsFile);
   WriteSettingsLines(game, settings);
   CommitWholeFile(game);
   if (game.error != dos::kOk) FailSave(control, game, game);
-  // Both new files are whole on the disk: now the two replacements.
-  ReplaceWholeFile(control);
-  if (control.error != dos::kOk) FailSave(control, game, control);
-  ReplaceWholeFile(game);
-  if (game.error != dos::kOk) {
-    RestoreControlFile();
-    FailSave(control, game, game);
+  // Both new files are whole on the disk: the journal names them, and then
+  // they take the old files' places.
+  Journal journal;
+  journal.kind = Journal::kReplacement;
+  if (dos::GetCurrentDirectory(journal.directory) != dos::kOk)
+    FailAndHalt("Cannot read the current directory.");
+  journal.files = 2;
+  journal.temporary[0] = LastComponent(control.temporary);
+  journal.target[0] = kControlFile;
+  journal.temporary[1] = LastComponent(game.temporary);
+  journal.target[1] = kSettingsFile;
+  int error = WriteJournal("", journal);
+  if (error != dos::kOk) {
+    DiscardWholeFile(control);
+    DiscardWholeFile(game);
+    FailOnFile("Cannot write", kJournalFile, error);
   }
-  int error = dos::CommitDirectory("");
+  ReplaceWholeFile(control);
+  if (control.error == dos::kOk) ReplaceWholeFile(game);
+  if (control.error != dos::kOk || game.error != dos::kOk) {
+    // Taken back when the old TOLVANE.CTL is in its place again; else the
+    // journal stays, and the next run finishes the save.
+    const WholeFile& failed = control.error != dos::kOk ? control : game;
+    bool undone = control.error != dos::kOk || RestoreControlFile() == dos::kOk;
+    if (!undone) FailOnFile("Cannot write", failed.name.CStr(), failed.error);
+    EraseJournal("");
+    FailSave(control, game, failed);
+  }
+  // Both are in place; that the directory is not known to be on the disk
+  // is said, and the next run finds nothing left to do.
+  error = dos::CommitDirectory("");
+  if (error == dos::kOk) error = EraseJournal("");
   if (error != dos::kOk) FailOnFile("Cannot make sure of", kSettingsFile, error);
 }
 
-SettingsStatus ReadSettingsFile(GameSettings& settings) { return ReadSettings(settings, true); }
+SettingsStatus ReadSettingsFile(GameSettings& settings) { return ReadSettings(settings); }
 
-SettingsStatus ReadFirstReleaseSettings(GameSettings& settings) {
-  return ReadSettings(settings, false);
-}
-
-void DescribeSettingsStatus(const SettingsStatus& status, ShortString<80>& text) {
+void DescribeSettingsStatus(const SettingsStatus& status, ShortString<255>& text) {
   text = kSettingsFile;
-  if (status.code == SettingsStatus::kBadNumber) {
-    text.Append(" line ");
-    text.Append(static_cast<char>('0' + status.line));
-    text.Append(" holds no whole number from -32768 to 32767");
-  } else if (status.code == SettingsStatus::kUnreadable) {
-    text.Append(" cannot be read: ");
-    text.Append(dos::ErrorText(status.dos_error));
+  switch (status.code) {
+    case SettingsStatus::kRead:
+      break;
+    case SettingsStatus::kBadNumber:
+      text.Append(" line ");
+      text.Append(static_cast<char>('0' + status.line));
+      text.Append(" holds no whole number from -32768 to 32767");
+      break;
+    case SettingsStatus::kUnreadable:
+      text.Append(" cannot be read: ");
+      text.Append(dos::ErrorText(status.dos_error));
+      break;
+    case SettingsStatus::kBareLineFeeds:
+      DescribeBareLineFeeds(status.door_reads, text);
+      break;
   }
 }

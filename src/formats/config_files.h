@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/short_string.h"
+#include "toolkit/files.h"
 
 using Line80 = ShortString<80>;
 
@@ -28,30 +29,36 @@ struct ControlLines {
   Line80 Mono;
 };
 
-// What a reader found. kUnreadable: the file could not be opened or read;
-// kBadNumber: line `line` holds no whole number from -32768 to 32767.
+// What the reader found. kUnreadable: the file could not be opened or read;
+// kBadNumber: line `line` holds no whole number from -32768 to 32767;
+// kBareLineFeeds: its lines end in LF alone, which the door does not take as
+// line ends: door_reads holds what the door reads from it.
 struct SettingsStatus {
-  enum Code : uint8_t { kRead, kUnreadable, kBadNumber } code = kRead;
+  enum Code : uint8_t { kRead, kUnreadable, kBadNumber, kBareLineFeeds } code = kRead;
   uint8_t line = 0;
   int dos_error = 0;
+  GameSettings door_reads;
   bool ok() const { return code == kRead; }
 };
 
-void WriteControlFile(const ControlLines& lines);
+// The ten lines of TOLVANE.CTL into the new file.
+void WriteControlFile(WholeFile& file, const ControlLines& lines);
+// Writes TOLVANE.CFG whole; a failure ends the program naming the file.
 void WriteSettingsFile(const GameSettings& settings);
-// Writes TOLVANE.CTL and TOLVANE.CFG together: both are replaced or
-// neither. Should TOLVANE.CFG fail after TOLVANE.CTL was replaced, the old
-// TOLVANE.CTL is put back. A failure ends the program with a message naming
-// the file and the reason.
+// Writes TOLVANE.CTL and TOLVANE.CFG in the door's directory, the current
+// one, together: both are replaced or neither, also across a kill or a
+// power cut (the change is written down in the door's journal first,
+// door_journal.h). A failure ends the program with a message naming the
+// file and the reason, after putting the old files back.
 void SaveConfiguration(const ControlLines& lines, const GameSettings& settings);
 
-// Both readers replace the fields they read only when the whole read
-// succeeded; on a failure the settings stay as they were.
+// Replaces the four fields only when the whole read succeeded; on a failure
+// the settings stay as they were. A first-release file of three lines gives
+// an empty CategoryDirectory.
 SettingsStatus ReadSettingsFile(GameSettings& settings);
-SettingsStatus ReadFirstReleaseSettings(GameSettings& settings);
 
 // "TOLVANE.CFG line 2 holds no whole number from -32768 to 32767" and the
 // like, for the screen.
-void DescribeSettingsStatus(const SettingsStatus& status, ShortString<80>& text);
+void DescribeSettingsStatus(const SettingsStatus& status, ShortString<255>& text);
 
 #endif  // TOLVANE_FORMATS_CONFIG_FILES_H_

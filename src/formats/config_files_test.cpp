@@ -26,7 +26,7 @@ TEST_F(ConfigFiles, ControlFileLinesInOrderWithFixedTail) {
   lines.BbsType = "BBSTYPE QUICK";
   lines.ComPort = "COMPORT 2";
   lines.Mono = ";MONO";
-  WriteControlFile(lines);
+  SaveConfiguration(lines, GameSettings{});
   EXPECT_EQ(door.Get("TOLVANE.CTL"),
             "SYSOPFIRST " + std::string(69, 'f') + "\r\n"
             "SYSOPLAST \r\n"
@@ -95,14 +95,39 @@ TEST_F(ConfigFiles, LongDirectoryLineKeepsItsFirst80) {
   EXPECT_EQ(in.CategoryDirectory.length, 80);
 }
 
-TEST_F(ConfigFiles, FirstReleaseReaderLeavesTheDirectory) {
-  door.Put("TOLVANE.CFG", "10\r\n5\r\nY\r\nC:\\NEW\r\n");
-  GameSettings in{0, 0, 'N', "C:\\KEEP"};
-  ASSERT_TRUE(ReadFirstReleaseSettings(in).ok());
-  EXPECT_EQ(in.WordsPerDay, 10);
-  EXPECT_EQ(in.PointLoss, 5);
-  EXPECT_EQ(in.ShowWord, 'Y');
-  EXPECT_EQ(std::string(in.CategoryDirectory.CStr()), "C:\\KEEP");
+// A file saved by an editor that ends lines in LF alone reads, by the
+// door's own rules, as its first number and nothing more: the reader says
+// so, with what the door reads, and keeps the settings it had.
+TEST_F(ConfigFiles, LinesEndingInLineFeedAloneAreNamedWithWhatTheDoorReads) {
+  struct Case {
+    std::string bytes;
+    const char* door_reads;
+  };
+  const Case cases[] = {
+      {"10\n5\nY\nC:\\DOOR\\CATEGORY\n",
+       "words per day 10, point loss 0, no show-word letter and no category directory"},
+      {"10\n5\nY\n", "words per day 10, point loss 0, no show-word letter and no category directory"},
+      {"10\r\n5\r\nY\r\nC:\\DOOR\\CATEGORY\n",
+       "words per day 10, point loss 5, show word Y and a wrong category directory"},
+      {"10\r\n5\nY\r\n", "words per day 10, point loss 5, no show-word letter and no category directory"},
+  };
+  for (const Case& c : cases) {
+    door.Put("TOLVANE.CFG", c.bytes);
+    GameSettings in{1, 2, 'N', "C:\\KEEP"};
+    SettingsStatus status = ReadSettingsFile(in);
+    EXPECT_EQ(status.code, SettingsStatus::kBareLineFeeds) << c.bytes;
+    EXPECT_EQ(std::string(in.CategoryDirectory.CStr()), "C:\\KEEP") << "nothing replaced";
+    ShortString<255> text;
+    DescribeSettingsStatus(status, text);
+    EXPECT_EQ(std::string(text.CStr()),
+              std::string("TOLVANE.CFG ends its lines in LF alone, not CR LF, so the door reads ") +
+                  c.door_reads + ". Save it with CR LF line ends, or press C and then X to write it anew")
+        << c.bytes;
+  }
+  // A line feed after the last line the door reads matters to nobody.
+  door.Put("TOLVANE.CFG", "10\r\n5\r\nY\r\nC:\\D\r\n\n\n");
+  GameSettings in;
+  EXPECT_TRUE(ReadSettingsFile(in).ok());
 }
 
 TEST_F(ConfigFiles, BadNumbersAreReportedNotWrapped) {
@@ -122,7 +147,7 @@ TEST_F(ConfigFiles, BadNumbersAreReportedNotWrapped) {
     EXPECT_EQ(status.line, c.line) << c.bytes;
     EXPECT_EQ(in.WordsPerDay, 1) << "nothing replaced: " << c.bytes;
     EXPECT_EQ(std::string(in.CategoryDirectory.CStr()), "C:\\KEEP");
-    ShortString<80> text;
+    ShortString<255> text;
     DescribeSettingsStatus(status, text);
     EXPECT_EQ(std::string(text.CStr()), "TOLVANE.CFG line " + std::to_string(c.line) +
                                              " holds no whole number from -32768 to 32767");

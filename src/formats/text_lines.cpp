@@ -4,6 +4,8 @@
 int OpenText(TextReader& reader, const char* name) {
   reader.filled = reader.position = 0;
   reader.error = dos::kOk;
+  reader.bare_line_feed = false;
+  reader.previous = -1;
   return dos::Open(name, dos::Access::kRead, reader.handle);
 }
 
@@ -25,11 +27,14 @@ int PeekText(TextReader& reader) {
 
 int NextText(TextReader& reader) {
   int c = PeekText(reader);
-  if (c >= 0) ++reader.position;
+  if (c < 0) return c;
+  ++reader.position;
+  if (c == 10 && reader.previous != 13) reader.bare_line_feed = true;
+  reader.previous = c;
   return c;
 }
 
-bool ReadNumberField(TextReader& reader, int16_t& value) {
+bool ReadLongField(TextReader& reader, long low, long high, long& value) {
   int c = PeekText(reader);
   while (c >= 0 && c != kEndOfText && c <= ' ') {
     NextText(reader);
@@ -42,6 +47,7 @@ bool ReadNumberField(TextReader& reader, int16_t& value) {
   bool negative = false, valid = true;
   int digits = 0;
   long magnitude = 0;
+  const long limit = (high > -low ? high : -low) + 1;  // beyond it the value is too large anyway
   if (c == '+' || c == '-') {
     negative = c == '-';
     NextText(reader);
@@ -49,12 +55,19 @@ bool ReadNumberField(TextReader& reader, int16_t& value) {
   for (c = PeekText(reader); c > ' '; c = PeekText(reader)) {
     NextText(reader);
     if (c < '0' || c > '9') valid = false;
-    else if (magnitude <= 32768) magnitude = magnitude * 10 + (c - '0');
+    else if (magnitude <= limit) magnitude = magnitude * 10 + (c - '0');
     ++digits;
   }
   long signed_value = negative ? -magnitude : magnitude;
-  if (!valid || digits == 0 || signed_value < -32768 || signed_value > 32767) return false;
-  value = static_cast<int16_t>(signed_value);
+  if (!valid || digits == 0 || signed_value < low || signed_value > high) return false;
+  value = signed_value;
+  return true;
+}
+
+bool ReadNumberField(TextReader& reader, int16_t& value) {
+  long read = 0;
+  if (!ReadLongField(reader, -32768, 32767, read)) return false;
+  value = static_cast<int16_t>(read);
   return true;
 }
 
@@ -84,15 +97,15 @@ void WriteTextLine(WholeFile& file, const char* text) {
   WriteTextLine(file, text, length);
 }
 
-void WriteNumberLine(WholeFile& file, int16_t value) {
-  char digits[8];
+void WriteNumberLine(WholeFile& file, long value) {
+  char digits[12];
   int n = 0;
-  long magnitude = value < 0 ? -static_cast<long>(value) : value;
+  unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
   do {
     digits[n++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  char line[8];
+  char line[12];
   int length = 0;
   if (value < 0) line[length++] = '-';
   while (n > 0) line[length++] = digits[--n];

@@ -18,6 +18,10 @@ struct TextReader {
   uint16_t filled = 0;
   uint16_t position = 0;
   int error = dos::kOk;  // the first read error met, if any
+  // A line feed was taken that no carriage return came right before: the
+  // file's lines end in LF alone, which the door does not take as line ends.
+  bool bare_line_feed = false;
+  int previous = -1;  // the character taken last
 };
 
 // Opens the file for reading only; returns the DOS error code.
@@ -33,6 +37,8 @@ int NextText(TextReader& reader);
 // the file gives 0. False when the word is no whole number from -32768 to
 // 32767; the value is then left alone.
 bool ReadNumberField(TextReader& reader, int16_t& value);
+// The same for a whole number from low to high.
+bool ReadLongField(TextReader& reader, long low, long high, long& value);
 // The next character as it stands; 26 at the end of the file.
 uint8_t ReadCharacterField(TextReader& reader);
 // The characters up to the next CR or the end of the file, at most Max kept.
@@ -53,6 +59,6 @@ void SkipLine(TextReader& reader);
 // Writes one line and its CR LF.
 void WriteTextLine(WholeFile& file, const char* text, int length);
 void WriteTextLine(WholeFile& file, const char* text);
-void WriteNumberLine(WholeFile& file, int16_t value);
+void WriteNumberLine(WholeFile& file, long value);
 
 #endif  // TOLVANE_FORMATS_TEXT_LINES_H_

@@ -101,17 +101,32 @@ void WriteNumber(long value) {
 
 void WriteLineEnd() { screen.LineEnd(); }
 
-void WriteWrapped(const char* text) {
+void WriteWrapped(const char* text, int last_row) {
+  // A cell may be written when it lies above last_row, or on it and not in
+  // its last column (from where the next character would go below).
+  auto bounded = [&] { return last_row < kScreenRows; };
+  auto may_put = [&] {
+    return !bounded() || screen.row < last_row || (screen.row == last_row && screen.column < kScreenColumns);
+  };
   while (*text != 0) {
     int word = 0;
     while (text[word] != 0 && text[word] != ' ') ++word;
     int room = kScreenColumns - screen.column + 1;
-    if (word > room && word <= kScreenColumns && screen.column > 1) screen.LineEnd();
-    for (int i = 0; i < word; ++i) screen.Put(static_cast<uint8_t>(text[i]));
+    if (word > room && word <= kScreenColumns && screen.column > 1) {
+      if (bounded() && screen.row >= last_row) return;
+      screen.LineEnd();
+    }
+    for (int i = 0; i < word; ++i) {
+      if (!may_put()) return;
+      screen.Put(static_cast<uint8_t>(text[i]));
+    }
     text += word;
     // The blank between two words; none at the start of a row.
     if (*text == ' ') {
-      if (screen.column > 1) screen.Put(' ');
+      if (screen.column > 1) {
+        if (!may_put()) return;
+        screen.Put(' ');
+      }
       ++text;
     }
   }

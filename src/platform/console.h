@@ -31,8 +31,10 @@ void WriteNumber(long value);
 void WriteLineEnd();
 // Writes the text from the text position on, breaking the line between
 // words (at blanks) so that no word is cut at the right edge; a word longer
-// than a whole row is cut where it must be.
-void WriteWrapped(const char* text);
+// than a whole row is cut where it must be. Nothing is written below
+// last_row: what does not fit there is left out, and the screen never
+// scrolls for it.
+void WriteWrapped(const char* text, int last_row = kScreenRows);
 
 // One key without echo. A function or cursor key arrives as two keys: 0 and
 // then its scan code.
@@ -90,10 +92,10 @@ void ShowProgress();
 // The video BIOS and the mouse driver, as far as the tools ask them.
 uint8_t GetVideoMode();
 void SetCursorType(uint8_t start_line, uint8_t end_line);
-bool MouseDriverInstalled();
+bool MouseDriverInstalled();  // the driver's interrupt vector is set
+uint16_t ResetMouseDriver();  // non-zero status when a driver answers
 // The display shows line pieces and blocks as such; false where it has only
 // ASCII stand-ins for them, and block-letter art would not be read.
-bool LinePiecesShown();  // the driver's interrupt vector is set
-uint16_t ResetMouseDriver();  // non-zero status when a driver answers
+bool LinePiecesShown();
 
 #endif  // TOLVANE_PLATFORM_CONSOLE_H_

@@ -67,9 +67,13 @@ int Create(const char* name, Handle& handle);
 // Creates a file that must not exist yet: kFileExists when it does.
 int CreateNew(const char* name, Handle& handle);
 // Creates a new file under a name no other run uses, in the directory
-// ("" for the current one); name receives it. Temporary files that killed
-// runs left there are cleared first.
+// ("" for the current one); name receives it.
 int CreateTemporary(const char* directory, Path& name, Handle& handle);
+// Erases the temporary files that runs stopped before they could tidy up
+// left in the directory ("" for the current one): those of no program that
+// still runs. Called only while the door is held, so that no tool at work
+// loses its file.
+int ClearLeftovers(const char* directory);
 // A full disk is no error: the count moved comes back short, and
 // LastError tells why. A write of 0 bytes cuts the file at the position.
 int Read(Handle handle, void* buffer, uint16_t count, uint16_t& moved);

@@ -71,18 +71,81 @@ bool IsDosNameCharacter(char c) {
 
 }  // namespace
 
-bool IsDosName(const char* text, int length) {
+namespace {
+
+bool Holds(const char* text, int length, const char* set) {
+  for (int i = 0; i < length; ++i)
+    for (const char* s = set; *s != 0; ++s)
+      if (text[i] == *s) return true;
+  return false;
+}
+
+// The name part, before any dot, names a DOS device.
+bool IsDeviceName(const char* text, int length) {
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
+  int n = 0;
+  while (n < length && text[n] != '.') ++n;
+  char part[9] = {};
+  if (n > 8) return false;
+  for (int i = 0; i < n; ++i) part[i] = static_cast<char>(Upper(text[i]));
+  for (const char* device : kDevices)
+    if (SameName(part, device)) return true;
+  bool numbered = n == 4 && part[3] >= '1' && part[3] <= '9';
+  part[3] = 0;
+  return numbered && (SameName(part, "COM") || SameName(part, "LPT"));
+}
+
+}  // namespace
+
+NameFault CheckDosName(const char* text, int length, char& bad) {
+  if (length <= 0) return NameFault::kEmpty;
+  if (Holds(text, length, ":")) return NameFault::kDrive;
+  if (Holds(text, length, "\\/")) return NameFault::kPath;
+  if (Holds(text, length, "*?")) return NameFault::kWildcard;
+  if (Holds(text, length, " ")) return NameFault::kBlank;
   int dot = -1;
   for (int i = 0; i < length; ++i) {
-    if (text[i] == '.' && dot < 0) {
+    char c = text[i];
+    if (c == '.') {
+      if (dot >= 0) return NameFault::kDots;
       dot = i;
-    } else if (!IsDosNameCharacter(text[i])) {
-      return false;
+    } else if (c >= 'a' && c <= 'z') {
+      return NameFault::kLowerCase;
+    } else if (!IsDosNameCharacter(c)) {
+      bad = c;
+      return NameFault::kCharacter;
     }
   }
   int name = dot < 0 ? length : dot;
   int extension = dot < 0 ? 0 : length - dot - 1;
-  return name >= 1 && name <= 8 && extension <= 3 && (dot < 0 || extension >= 1);
+  if (name == 0 || (dot >= 0 && extension == 0)) return NameFault::kDots;
+  if (name > 8) return NameFault::kNameTooLong;
+  if (extension > 3) return NameFault::kExtensionTooLong;
+  if (IsDeviceName(text, length)) return NameFault::kDevice;
+  return NameFault::kNone;
+}
+
+const char* NameFaultText(NameFault fault) {
+  switch (fault) {
+    case NameFault::kNone: return "is a DOS name";
+    case NameFault::kEmpty: return "is empty";
+    case NameFault::kDrive: return "names a drive";
+    case NameFault::kPath: return "names a path";
+    case NameFault::kWildcard: return "holds a wildcard";
+    case NameFault::kBlank: return "holds a blank";
+    case NameFault::kLowerCase: return "holds lower-case letters";
+    case NameFault::kCharacter: return "holds a character no DOS name holds";
+    case NameFault::kDots: return "is no DOS name (the dot)";
+    case NameFault::kNameTooLong: return "has more than 8 characters before the dot";
+    case NameFault::kExtensionTooLong: return "has more than 3 characters after the dot";
+    case NameFault::kDevice: return "is the name of a DOS device";
+  }
+  return "is no DOS name";
+}
+
+bool IsDosName(const char* text, int length) {
+  char bad = 0;
+  return CheckDosName(text, length, bad) == NameFault::kNone;
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }

@@ -45,10 +45,30 @@ void SplitFullName(const Path& full, Path& dir, Path& last);
 // part. "*.*" matches every name; "*" only names without an extension.
 bool MatchesPattern(const char* pattern, const char* name);
 
-// True when the text is a name every DOS program can open: one to eight
-// characters, then a dot and one to three more or nothing, each a letter,
-// a digit or one of ! # $ % & ' ( ) - @ ^ _ ` { } ~. No blanks, no lower
-// case, nothing a DOS emulator might spell differently.
+// What keeps a text from being a plain DOS name, one that every DOS program
+// opens as a file of the directory it is in: one to eight characters, then
+// a dot and one to three more or nothing, each a letter, a digit or one of
+// ! # $ % & ' ( ) - @ ^ _ ` { } ~. No drive, no path, no wildcard, no blank,
+// no lower case (nothing a DOS emulator might spell differently), and not
+// the name of a DOS device (CON, NUL, COM1 ..., with any extension).
+enum class NameFault : uint8_t {
+  kNone,
+  kEmpty,
+  kDrive,          // "C:X.TL"
+  kPath,           // "SUB\X.TL", "..\X"
+  kWildcard,       // "X*.TL"
+  kBlank,          // "A B.TL", "B.TL "
+  kLowerCase,      // "x.tl"
+  kCharacter,      // a character no DOS name holds ("A+B", "\x82")
+  kDots,           // more than one dot, or none before or after one
+  kNameTooLong,    // more than eight characters before the dot
+  kExtensionTooLong,  // more than three after it
+  kDevice,         // "NUL", "COM1.TXT"
+};
+// bad receives the character at fault for kCharacter.
+NameFault CheckDosName(const char* text, int length, char& bad);
+// The fault in words, to follow the name: "holds a blank".
+const char* NameFaultText(NameFault fault);
 bool IsDosName(const char* text, int length);
 
 }  // namespace dos

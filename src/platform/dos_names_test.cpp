@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 
 namespace dos {
@@ -107,6 +109,57 @@ TEST(DosNamesTest, ComparesNamesWithoutCaseOfLettersOnly) {
   EXPECT_TRUE(SameName("tolvane.cfg", "TOLVANE.CFG"));
   EXPECT_FALSE(SameName("TOLVANE.CF", "TOLVANE.CFG"));
   EXPECT_FALSE(SameName("\x81", "\xA1"));  // no case folding beyond a to z
+}
+
+struct NameCase {
+  const char* text;
+  NameFault fault;
+};
+
+// The names a sysop may type for a category file: only a plain DOS name of
+// the directory passes, and every host refuses the rest alike.
+TEST(DosNamesTest, TellsWhatKeepsATextFromBeingAPlainDosName) {
+  const NameCase cases[] = {
+      {"WORDS.TL", NameFault::kNone},
+      {"TLCAT.ARJ", NameFault::kNone},
+      {"A", NameFault::kNone},
+      {"12345678.123", NameFault::kNone},
+      {"~$!#%&'().@^_", NameFault::kNameTooLong},
+      {"CLOCKS.TL", NameFault::kNone},
+      {"COM0", NameFault::kNone},
+      {"..\\TLCAT.ARJ", NameFault::kPath},
+      {"SUB\\X.TL", NameFault::kPath},
+      {"SUB/X.TL", NameFault::kPath},
+      {"C:X.TL", NameFault::kDrive},
+      {"A B.TL", NameFault::kBlank},
+      {"B.TL ", NameFault::kBlank},
+      {"B .TL", NameFault::kBlank},
+      {"X*.TL", NameFault::kWildcard},
+      {"X.T?", NameFault::kWildcard},
+      {"LONGNAME1.TL", NameFault::kNameTooLong},
+      {"X.TLXX", NameFault::kExtensionTooLong},
+      {"words.tl", NameFault::kLowerCase},
+      {"A+B.TL", NameFault::kCharacter},
+      {"\x82T\xE9.TL", NameFault::kCharacter},
+      {"A.B.C", NameFault::kDots},
+      {".TL", NameFault::kDots},
+      {"X.", NameFault::kDots},
+      {"NUL", NameFault::kDevice},
+      {"CON.TXT", NameFault::kDevice},
+      {"COM1", NameFault::kDevice},
+      {"LPT9.X", NameFault::kDevice},
+      {"CLOCK$", NameFault::kDevice},
+      {"", NameFault::kEmpty},
+  };
+  for (const NameCase& c : cases) {
+    char bad = 0;
+    int length = static_cast<int>(std::strlen(c.text));
+    EXPECT_EQ(CheckDosName(c.text, length, bad), c.fault) << '"' << c.text << '"';
+    EXPECT_EQ(IsDosName(c.text, length), c.fault == NameFault::kNone) << c.text;
+  }
+  char bad = 0;
+  CheckDosName("A+B", 3, bad);
+  EXPECT_EQ(bad, '+');
 }
 
 }  // namespace

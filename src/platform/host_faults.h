@@ -10,6 +10,10 @@ namespace host {
 void CountCalls();
 long CallsCounted();
 void FailCall(long n, int error);
+// With this as the error, the n-th call does not fail: the program is killed
+// right before it is made, as a kill or a power cut stops it, with no step
+// of tidying up. Only hosts that can kill themselves (POSIX) take it.
+constexpr int kKilledHere = -9;
 // Tests that run a workflow thousands of times count disk syncs (and can
 // fail them) without waiting for the disk.
 void SkipDiskSyncs(bool skip);

@@ -55,6 +55,19 @@ struct ShortString {
   template <int Other>
   void Append(const ShortString<Other>& s) { Append(s.text, s.length); }
   void Append(char c) { Append(&c, 1); }
+  // The number in decimal, a minus sign before a negative one.
+  void AppendNumber(long value) {
+    char digits[12];
+    int n = 0;
+    unsigned long magnitude =
+        value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    do {
+      digits[n++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) Append('-');
+    while (n > 0) Append(digits[--n]);
+  }
 
   const char* CStr() const { return text; }
   bool Empty() const { return length == 0; }

@@ -195,13 +195,16 @@ void DiscardWholeFile(WholeFile& file) {
   file.temporary.Clear();
 }
 
-void FinishWholeFile(WholeFile& file) {
+int CompleteWholeFile(WholeFile& file) {
   CommitWholeFile(file);
   ReplaceWholeFile(file);
   if (file.error == dos::kOk) file.error = dos::CommitDirectory(DirectoryOf(file.name.CStr()).CStr());
-  if (file.error == dos::kOk) return;
-  DiscardWholeFile(file);
-  FailOnFile("Cannot write", file.name.CStr(), file.error);
+  if (file.error != dos::kOk) DiscardWholeFile(file);
+  return file.error;
+}
+
+void FinishWholeFile(WholeFile& file) {
+  if (CompleteWholeFile(file) != dos::kOk) FailOnFile("Cannot write", file.name.CStr(), file.error);
 }
 
 bool LockDoor(const char* directory, dos::Handle& lock) {

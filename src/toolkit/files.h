@@ -84,8 +84,10 @@ void CommitWholeFile(WholeFile& file);
 void ReplaceWholeFile(WholeFile& file);
 // Takes the temporary file away again; the file stays as it was.
 void DiscardWholeFile(WholeFile& file);
-// Commits and replaces; on a failure the temporary file is taken away and
-// the program ends with a message naming the file.
+// Commits and replaces, and makes sure the directory's entry is on the
+// disk; on a failure the temporary file is taken away. The DOS error code.
+int CompleteWholeFile(WholeFile& file);
+// The same, and a failure ends the program with a message naming the file.
 void FinishWholeFile(WholeFile& file);
 
 // Holds the door's directory while this run writes there, so that two tools

@@ -25,10 +25,21 @@ struct Catalogue : ::testing::Test {
   }
   // Runs the action with the names typed, each followed by Enter, and an
   // empty name at the end.
-  void Add(const std::vector<std::string>& names) {
-    for (const std::string& name : names) terminal.TypeLine(name);
-    terminal.TypeLine("");
+  void Add(const std::vector<std::string>& names) { Add(terminal, names); }
+  void Add(FakeTerminal& installed, const std::vector<std::string>& names) {
+    for (const std::string& name : names) installed.TypeLine(name);
+    installed.TypeLine("");
     AddCategories();
+  }
+  // The message rows below the input as one text, rows joined by a blank.
+  static std::string Messages() {
+    std::string text;
+    for (int row = 13; row <= 16; ++row) {
+      std::string line = RowText(row);
+      line.erase(line.find_last_not_of(' ') + 1);
+      if (!line.empty()) text += (text.empty() ? "" : " ") + line;
+    }
+    return text;
   }
   std::string CurrentDirectory() {
     dos::Path path;
@@ -129,17 +140,36 @@ TEST_F(Catalogue, MissingTotalRestartsFromZero) {
 
 // Names and states that would leave the catalogue and the total apart are
 // refused before anything is written.
-TEST_F(Catalogue, RefusalsChangeNothing) {
+// Only a plain DOS name of a file in the category directory is catalogued;
+// anything else is refused below the input, saying what is wrong, with the
+// tone, and nothing is written. The answer is the same for every host, for
+// the name's form is checked before any host looks for it.
+TEST_F(Catalogue, OnlyNamesTheDoorCanOpenAreCatalogued) {
   door.Put("CATEGORY/TOLVANE.CAT", std::string(13, '\0'));
   door.Put("CATEGORY/TOLVANE.SIZ", "32760\r\n");
   door.Put("CATEGORY/BIG.TL", std::string(102 * 8, 'b'));
+  door.Put("CATEGORY/A B.TL", std::string(102, 'a'));
+  door.Put("CATEGORY/B.TL", std::string(102, 'b'));
+  door.Put("CATEGORY/X1.TL", std::string(102, 'x'));
+  door.Put("CATEGORY/LONGNAME1.TL", std::string(102, 'l'));
+  door.Put("CATEGORY/SUB/X.TL", std::string(102, 's'));
+  door.Put("TLCAT.ARJ", std::string(10200, 'z'));
   door.MakeDir("CATEGORY/SUB.TL");
   struct Case {
     std::string typed, message;
   };
   const Case cases[] = {
-      {"*.TL", "*.TL is no category file that can be read."},
-      {"sub.tl", "SUB.TL is no category file that can be read."},
+      {"..\\TLCAT.ARJ", "..\\TLCAT.ARJ names a path: type the name of one file"},
+      {"A B.TL", "A B.TL holds a blank: type the name of one file"},
+      {"B.TL ", "B.TL  holds a blank: type the name of one file"},
+      {"C:X.TL", "C:X.TL names a drive: type the name of one file"},
+      {"SUB\\X.TL", "SUB\\X.TL names a path: type the name of one file"},
+      {"LONGNAME1.TL", "LONGNAME1.TL has more than 8 characters before the dot"},
+      {"X.TLXX", "X.TLXX has more than 3 characters after the dot"},
+      {"X*.TL", "X*.TL holds a wildcard: type the name of one file"},
+      {"nul", "NUL is the name of a DOS device: type the name of one file"},
+      {"A+B", "A+B holds a character no DOS name holds (\"+\"): type"},
+      {"sub.tl", "SUB.TL is a directory, not a category file. Nothing was added."},
       {"big.tl", "BIG.TL would carry the total past 32767."},
   };
   for (const Case& c : cases) {
@@ -148,9 +178,93 @@ TEST_F(Catalogue, RefusalsChangeNothing) {
     fresh.TypeLine("");
     AddCategories();
     EXPECT_EQ(TextAt(1, 13, c.message.size()), c.message) << c.typed;
+    EXPECT_EQ(ColourAt(1, 13), 15) << c.typed;
+    EXPECT_EQ(ColourAt(static_cast<int>(c.typed.size()) + 1, 13), 12) << c.typed;
+    EXPECT_EQ(fresh.events_, kTone) << c.typed;
     EXPECT_EQ(door.Get("CATEGORY/TOLVANE.CAT"), std::string(13, '\0')) << c.typed;
     EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), "32760\r\n") << c.typed;
   }
+  // What the door can open stays taken: a plain name, the archive's copy, an
+  // empty file.
+  FakeTerminal after;
+  door.Put("CATEGORY/TOLVANE.SIZ", "0\r\n");
+  door.Put("CATEGORY/TLCAT.ARJ", std::string(10200, 'z'));
+  door.Put("CATEGORY/EMPTY", "");
+  Add(after, {"x1.tl", "TLCAT.ARJ", "empty"});
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.CAT").size(), 13u * 4);
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), "101\r\n");
+}
+
+// A category file that is no whole number of word records, such as a text
+// word list, is catalogued with the words the door counts, and the screen
+// says at once, in yellow and with no tone, what is wrong with it.
+TEST_F(Catalogue, AWordListInAnotherFormIsCountedAndNamed) {
+  door.Put("CATEGORY/TEXT.TL", "HORSE\r\nCOW\r\nPIG\r\nSHEEP\r\n");
+  door.Put("CATEGORY/HUNDRED.TL", std::string(800, 'w'));
+  door.Put("CATEGORY/WHOLE.TL", std::string(204, 'w'));
+  Add({"text.tl"});
+  EXPECT_EQ(Messages(), "TEXT.TL was added, but its 24 bytes are no whole number of 102-byte word "
+                        "records (0 words and 24 bytes over): is it a text word list?");
+  EXPECT_EQ(ColourAt(1, 13), 15);
+  EXPECT_EQ(ColourAt(9, 13), 14);
+  EXPECT_TRUE(terminal.events_.empty()) << "a warning, no refusal";
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), "0\r\n");
+  FakeTerminal fresh;
+  Add(fresh, {"HUNDRED.TL", "WHOLE.TL"});
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), "9\r\n");
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.CAT").size(), 39u);
+  EXPECT_EQ(TextAt(1, 13, 23), "HUNDRED.TL was added, b") << "the whole file added after it says nothing";
+}
+
+// Messages below the input come and go: a short one leaves nothing of a
+// longer one before it, and the total drawn again loses the digits of a
+// longer figure.
+TEST_F(Catalogue, NoMessageOrFigureLeavesATail) {
+  door.Put("CATEGORY/TOLVANE.CAT", std::string("\x03" "OLD         ", 13));
+  door.Put("CATEGORY/TOLVANE.SIZ", "200\r\n");
+  door.Put("CATEGORY/OLD", std::string(102, 'o'));
+  door.Put("CATEGORY/TEXT.TL", std::string(25, 't'));
+  Add({"text.tl", "old"});
+  EXPECT_EQ(TextAt(1, 13, 27), "OLD has already been added!");
+  EXPECT_EQ(RowText(13).substr(27), std::string(80 - 27, ' '));
+  EXPECT_EQ(RowText(14), std::string(80, ' ')) << "the second row of the longer message";
+  door.Put("CATEGORY/TOLVANE.SIZ", "7\r\n");
+  FakeTerminal fresh;
+  Add(fresh, {});
+  EXPECT_EQ(TextAt(3, 8, 27), "Total In Database: 7       ");
+  EXPECT_EQ(TheScreen().At(30, 8).glyph, 179) << "the frame's side stays";
+}
+
+// The catalogue is empty while a first-release one lies beside the door:
+// the screen says that tl-convert moves it.
+TEST_F(Catalogue, AnEmptyCatalogueBesideAFirstReleaseOneSaysSo) {
+  door.Put("TOLVANE.CAT", std::string("\x03" "OLD         ", 13));
+  Add({});
+  EXPECT_EQ(Messages(), "The catalogue here is empty, but a first-release TOLVANE.CAT lies beside the "
+                        "door: tl-convert moves it, its word total and its category files into this "
+                        "directory.");
+  EXPECT_EQ(ColourAt(1, 13), 14);
+  door.Put("CATEGORY/TOLVANE.CAT", std::string("\x03" "NEW         ", 13));
+  FakeTerminal fresh;
+  Add(fresh, {});
+  EXPECT_EQ(RowText(13), std::string(80, ' ')) << "a catalogue with records says nothing";
+}
+
+// The door's TOLVANE.CFG is read again under the hold; a failure to read it
+// is named as such, not taken for a change of the door.
+TEST_F(Catalogue, ASettingsFileThatCannotBeReadIsNamedSo) {
+  door.Put("CATEGORY/ONE.TL", std::string(102, '1'));
+  terminal.TypeLine("one.tl");
+  terminal.TypeLine("");
+  // The settings turn into a directory between the gate and the addition.
+  std::remove(door.Path("TOLVANE.CFG").c_str());
+  door.MakeDir("TOLVANE.CFG");
+  CategoryScreen();
+  std::string message = RowText(13) + RowText(14);
+  EXPECT_NE(message.find("ONE.TL was not added: TOLVANE.CFG cannot be read: access denied."),
+            std::string::npos)
+      << message;
+  EXPECT_FALSE(door.Exists("CATEGORY/TOLVANE.CAT"));
 }
 
 TEST_F(Catalogue, FullCatalogueRefuses) {

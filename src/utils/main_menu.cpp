@@ -1,6 +1,8 @@
 // The main menu of TL-UTILS and its R and X actions.
 #include "utils/main_menu.h"
 
+#include "formats/door_hold.h"
+#include "formats/first_release.h"
 #include "platform/console.h"
 #include "toolkit/files.h"
 #include "toolkit/screen.h"
@@ -34,13 +36,35 @@ void ShowStatus(const char* text) {
   WriteText(text);
 }
 
-// Says below the frame, in light red, why TOLVANE.CFG could not be used or
-// what kept the last action from its work.
-void ShowProblem(int row, const ShortString<80>& text) {
+// Notices below the frame, from row 21 down to row 24: why TOLVANE.CFG
+// could not be used, what a stopped run left and this run finished, what
+// lies beside the door, what kept the last action from its work. The row
+// is where the next one begins.
+constexpr int kFirstNoticeRow = 21, kLastNoticeRow = 24;
+void ShowNotice(int& row, uint8_t colour, const char* text) {
+  if (text[0] == 0 || row > kLastNoticeRow) return;
   GotoXY(1, row);
-  SetTextColor(kLightRed);
-  WriteText(text);
+  SetTextColor(colour);
+  WriteWrapped(text, kLastNoticeRow);
+  row = WhereY() + 1;
   SetTextColor(kCyan);
+}
+
+// The first release's files still lie beside the door, outside the
+// directory the door takes its words from: tl-convert moves them.
+void NoteFirstReleaseFiles(ShortString<255>& text) {
+  text.Clear();
+  if (!FirstReleaseFilesIn("")) return;
+  if (Settings.CategoryDirectory.Empty() || !FileExists("TOLVANE.CFG")) {
+    text = "First-release files lie beside the door: tl-convert moves them into CATEGORY. Run it "
+           "before you save a new setup.";
+    return;
+  }
+  bool same = false;
+  if (dos::SameFile(Settings.CategoryDirectory.CStr(), ".", same) == dos::kOk && same) return;
+  text = "First-release files lie beside the door, outside its category directory ";
+  text.Append(Settings.CategoryDirectory);
+  text.Append(": tl-convert moves them there.");
 }
 
 }  // namespace
@@ -50,9 +74,13 @@ void StartUtilities() {
   DetectMouse();
   ConfiguredThisRun = false;
   DuplicateFound = false;
-  dos::Path current;
-  if (dos::GetCurrentDirectory(current) != dos::kOk) FailAndHalt("Cannot read the current directory.");
-  StartDirectory = current;
+  if (dos::GetCurrentDirectory(StartDirectory) != dos::kOk)
+    FailAndHalt("Cannot read the current directory.");
+  // Before anything is shown: a change that a stopped run left half-done is
+  // finished, and its leftovers go. A door another tool holds is being
+  // seen to by that tool.
+  dos::Handle lock = -1;
+  if (HoldDoor(StartDirectory.CStr(), lock)) ReleaseDoor(lock);
 }
 
 void RunUtilities() {
@@ -65,8 +93,14 @@ void MenuPass() {
   HideCursor();
   DrawMainMenu();
   LoadGameSettings();
-  if (!SettingsProblem.Empty()) ShowProblem(23, SettingsProblem);
-  if (!MenuNotice.Empty()) ShowProblem(24, MenuNotice);
+  ShortString<255> first_release;
+  NoteFirstReleaseFiles(first_release);
+  int row = kFirstNoticeRow;
+  ShowNotice(row, kLightRed, SettingsProblem.CStr());
+  ShowNotice(row, kYellow, FinishedChange.CStr());
+  ShowNotice(row, kYellow, first_release.CStr());
+  ShowNotice(row, kLightRed, MenuNotice.CStr());
+  FinishedChange.Clear();
   MenuNotice.Clear();
   GotoXY(78, 17);
   switch (UpperCaseLetter(ReadKey())) {
@@ -122,12 +156,12 @@ void SaveAndFinish() {
     // work in the door is waited for, and if it stays, nothing is written
     // and the menu comes back.
     dos::Handle lock = -1;
-    if (!LockDoor(StartDirectory.CStr(), lock)) {
+    if (!HoldDoor(StartDirectory.CStr(), lock)) {
       MenuNotice = "Not saved: another tool is at work in this door. Press X again.";
       return;
     }
     SaveConfiguration(Control, Settings);
-    UnlockDoor(lock);
+    ReleaseDoor(lock);
     ClearScreen();
     ShowStatus(" Configuration Saved.");
     WriteLineEnd();

@@ -141,11 +141,65 @@ TEST_F(MainMenu, OtherKeysOnlyRedrawAndReloadTheSettings) {
 TEST_F(MainMenu, UnusableSettingsAreNamedBelowTheFrame) {
   door.Put("TOLVANE.CFG", "10\r\nlots\r\nY\r\n");
   Run("");
-  EXPECT_EQ(TextAt(1, 23, 61),
+  EXPECT_EQ(TextAt(1, 21, 61),
             "TOLVANE.CFG line 2 holds no whole number from -32768 to 32767");
-  EXPECT_TRUE(ColourRun(1, 23, 11, 12));
+  EXPECT_TRUE(ColourRun(1, 21, 11, 12));
   EXPECT_EQ(TextAt(3, 3, 12), "Tolvane v1.1") << "the menu still works";
   EXPECT_EQ(door.Get("TOLVANE.CFG"), "10\r\nlots\r\nY\r\n");
+}
+
+// A TOLVANE.CFG saved with LF line ends is named with what the door reads
+// from it, and A refuses to work on the strength of it.
+TEST_F(MainMenu, SettingsWithLineFeedsAloneAreNamedAndAddingWaits) {
+  door.Put("TOLVANE.CFG", "10\n5\nY\nC:\\DOOR\\CATEGORY\n");
+  door.Put("TOLVANE.CTL", "ctl\r\n");
+  Run("A");
+  std::string notice = RowText(21) + RowText(22) + RowText(23);
+  EXPECT_NE(notice.find("TOLVANE.CFG ends its lines in LF alone"), std::string::npos) << notice;
+  EXPECT_EQ(terminal.events_.back(), (FakeTerminal::Event{"pause", 1500})) << "A refused";
+  EXPECT_FALSE(door.Exists("TOLVANE.CAT"));
+  EXPECT_FALSE(door.Exists("TOLVANE.SIZ"));
+  EXPECT_EQ(TheScreen().At(1, 25).glyph, ' ') << "the notices stay above the last row";
+}
+
+// Files of the first release beside the door are named at the menu, before
+// a new setup is saved, with the tool that moves them.
+TEST_F(MainMenu, FirstReleaseFilesBesideTheDoorAreNamed) {
+  struct Case {
+    const char* name;
+    std::string settings, file;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"first release", "10\r\n5\r\nY\r\n", "TOLVANE.CAT",
+       "First-release files lie beside the door: tl-convert moves them into CATEGORY."},
+      {"stranded by a setup", "10\r\n5\r\nY\r\nC:\\DOOR\\CATEGORY\r\n", "CATEGORY.007",
+       "First-release files lie beside the door, outside its category directory"},
+      {"not yet set up", "", "TOLVANE.SIZ", "First-release files lie beside the door:"},
+      {"the door is its own category directory", "10\r\n5\r\nY\r\nC:\\DOOR\r\n", "TOLVANE.CAT", ""},
+      {"none", "10\r\n5\r\nY\r\nC:\\DOOR\\CATEGORY\r\n", "CATEGORY.061", ""},
+  };
+  for (const Case& c : cases) {
+    TempDoor fresh_door;
+    FakeTerminal fresh;
+    if (!c.settings.empty()) fresh_door.Put("TOLVANE.CFG", c.settings);
+    fresh_door.MakeDir("CATEGORY");
+    fresh_door.Put(c.file, "x");
+    StartUtilities();
+    fresh.Type("");
+    try {
+      MenuPass();
+    } catch (const OutOfKeys&) {
+    }
+    std::string notice = RowText(21) + RowText(22);
+    std::string expected = c.notice;
+    if (expected.empty()) {
+      EXPECT_EQ(notice, std::string(160, ' ')) << c.name;
+    } else {
+      EXPECT_EQ(notice.substr(0, expected.size()), expected) << c.name;
+      EXPECT_EQ(ColourAt(1, 21), 14) << c.name;
+    }
+  }
 }
 
 TEST_F(MainMenu, StartDirectoryIsTheDosPath) {

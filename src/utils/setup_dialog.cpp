@@ -1,25 +1,18 @@
-// The setup dialog: header, the BBS details page, the BBS type menu and the
-// game settings page with the category directory and the archive copy.
+// The setup dialog: header, a check that the door's path can be stored, the
+// BBS details page, the BBS type menu and the game settings page with the
+// category directory and the archive copy.
 #include "utils/setup_dialog.h"
 
 #include "formats/category_directory.h"
+#include "formats/door_hold.h"
 #include "platform/console.h"
 #include "toolkit/files.h"
 #include "toolkit/screen.h"
+#include "utils/title_art.h"
 #include "utils/title_header.h"
 #include "utils/utils_state.h"
 
 namespace {
-
-// CONFIGURATION in block letters, code page 437 line pieces.
-const char* const kTitleArt[3] = {
-    "\xD6\xC4\xB7\xD6\xC4\xB7\xD6\xB7\xD6\xD6\xC4\xB7\xD6\xD6\xC4\xB7\xD6 "
-    "\xD6\xD6\xC4\xB7\xD6\xC4\xB7\xC4\xD2\xC4\xD6\xD6\xC4\xB7\xD6\xB7\xD6",
-    "\xBA  \xBA \xBA\xBA\xBA\xBA\xC7\xC4 \xBA\xBA\xC4\xB7\xBA \xBA\xC7\xD2\xBD\xC7\xC4\xB6 "
-    "\xBA \xBA\xBA \xBA\xBA\xBA\xBA",
-    "\xD3\xC4\xBD\xD3\xC4\xBD\xD3\xD3\xBD\xD3  \xD3\xD3\xC4\xBD\xD3\xC4\xBD\xD3\xD3\xC4\xBD "
-    "\xBD \xD3 \xD3\xD3\xC4\xBD\xD3\xD3\xBD",
-};
 
 const char* const kNote[3] = {
     "Please  fill  out  all the  necessary",
@@ -69,12 +62,35 @@ char AskYesNo(int column, int row, const char* prompt) {
   }
 }
 
-// Blanks an answer typed from (column, row) on, down to the row above the
-// cursor, where the answer ended.
-void BlankAnswer(int column, int row) {
-  for (int r = row; r < WhereY(); ++r) {
-    GotoXY(r == row ? column : 1, r);
-    for (int c = r == row ? column : 1; c <= kScreenColumns; ++c) WriteChar(' ');
+// A fingerprint of what a row shows, to tell afterwards whether typing
+// changed it.
+uint32_t RowPrint(int row) {
+  uint32_t print = 2166136261u;
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const Cell& cell = TheScreen().At(column, row);
+    print = (print ^ cell.glyph) * 16777619u;
+    print = (print ^ cell.attribute) * 16777619u;
+  }
+  return print;
+}
+
+using RowPrints = uint32_t[kScreenRows + 1];
+
+void TakeRowPrints(RowPrints& prints) {
+  for (int row = 1; row <= kScreenRows; ++row) prints[row] = RowPrint(row);
+}
+
+// Blanks an answer typed from (column, row) on: the rest of that row, and
+// every row below that the typing changed (a long answer runs on; empty
+// lines move the input down). Rows it only passed keep what they showed,
+// such as an earlier answer that empty lines had moved there.
+void BlankAnswer(int column, int row, const RowPrints& before) {
+  GotoXY(column, row);
+  for (int c = column; c <= kScreenColumns; ++c) WriteChar(' ');
+  for (int r = row + 1; r < kScreenRows; ++r) {
+    if (RowPrint(r) == before[r]) continue;
+    GotoXY(1, r);
+    for (int c = 1; c <= kScreenColumns; ++c) WriteChar(' ');
   }
 }
 
@@ -84,10 +100,12 @@ int16_t AskWholeNumber(int row, const char* prompt) {
   for (;;) {
     Prompt(15, row, prompt);
     int answer_column = WhereX();
+    RowPrints before;
+    TakeRowPrints(before);
     long value = 0;
     if (ReadWholeNumber(value) && value >= -32768 && value <= 32767)
       return static_cast<int16_t>(value);
-    BlankAnswer(answer_column, row);
+    BlankAnswer(answer_column, row, before);
   }
 }
 
@@ -124,6 +142,47 @@ void RefuseSetup() {
   WaitForKey();
 }
 
+// Reads the current directory and checks the category directory below it.
+DirectoryCheck CheckDoorHere(dos::Path& current, ShortString<255>& category) {
+  if (dos::GetCurrentDirectory(current) != dos::kOk) FailAndHalt("Cannot read the current directory.");
+  category = current;
+  JoinPath(category, "CATEGORY");
+  return CheckCategoryDirectory(category);
+}
+
+// A door whose category directory could not be stored is refused before
+// the first question, so that no answer is typed in vain; the setup of this
+// run stays as it was.
+bool DoorPathUsable() {
+  dos::Path current;
+  ShortString<255> category;
+  DirectoryCheck check = CheckDoorHere(current, category);
+  if (check.ok()) return true;
+  GotoXY(1, 7);
+  ShowDirectoryProblem(check, ConfiguredThisRun
+                                  ? "Nothing was asked: X saves the answers given before in this "
+                                    "run. Mend this and press C again."
+                                  : "Nothing was asked and nothing is saved: X leaves TOLVANE.CTL "
+                                    "and TOLVANE.CFG as they are. Mend this and press C again.");
+  WaitForKey();
+  return false;
+}
+
+// Without a drive map C: is only assumed to stand for the host's root; a
+// note below the path says so, in rows that no message of the page uses.
+void ShowDrivesAssumed() {
+  const char* const kLines[3] = {
+      "No drive map is set: C: stands for /, so the door finds the path",
+      "above only if its DOS emulator mounts / as C:. Map the drives as",
+      "the emulator does: tl-utils --drives and man tl-utils tell how.",
+  };
+  SetTextColor(kWhite);
+  for (int i = 0; i < 3; ++i) {
+    GotoXY(15, 21 + i);
+    WriteText(kLines[i]);
+  }
+}
+
 bool IsDirectory(const char* name) {
   uint8_t attributes = 0;
   return dos::GetAttributes(name, attributes) == dos::kOk && (attributes & dos::kDirectory) != 0;
@@ -152,7 +211,7 @@ void CopyArchive() {
   JoinPath(source, "TLCAT.ARJ");
   JoinPath(target, "TLCAT.ARJ");
   dos::Handle lock = -1;
-  if (!LockDoor(StartDirectory.CStr(), lock)) {
+  if (!HoldDoor(StartDirectory.CStr(), lock)) {
     GotoXY(1, 15);
     SetTextColor(kLightRed);
     WriteWrapped("TLCAT.ARJ was not copied: another tool is at work in this door. Press C again later.");
@@ -160,7 +219,7 @@ void CopyArchive() {
     return;
   }
   CopyResult result = CopyFile(source, target);
-  UnlockDoor(lock);
+  ReleaseDoor(lock);
   if (result == CopyDone) {
     GotoXY(12, 15);
     SetTextColor(kWhite);
@@ -184,7 +243,8 @@ void CopyArchive() {
 
 void SetupDialog() {
   ClearScreen();
-  DrawTitleHeader(kTitleArt, kNote, 40);
+  DrawTitleHeader(kConfigurationTitle, kNote, 40);
+  if (!DoorPathUsable()) return;
   AskBbsDetails();
   AskGameSettings();
 }
@@ -228,13 +288,12 @@ void AskGameSettings() {
 
   GotoXY(15, 13);
   dos::Path current;
-  if (dos::GetCurrentDirectory(current) != dos::kOk) FailAndHalt("Cannot read the current directory.");
-  ShortString<255> category = current;
-  JoinPath(category, "CATEGORY");
-  DirectoryCheck check = CheckCategoryDirectory(category);
+  ShortString<255> category;
+  DirectoryCheck check = CheckDoorHere(current, category);
   if (!check.ok()) {
-    // A name cut to fit, or one the door cannot open or tell from another,
-    // would send the door somewhere else.
+    // Checked at the start as well; a namesake made meanwhile is caught
+    // here. A name cut to fit, or one the door cannot open or tell from
+    // another, would send the door somewhere else.
     GotoXY(1, 13);
     ShowDirectoryProblem(check, kNotSaved);
     RefuseSetup();
@@ -248,5 +307,6 @@ void AskGameSettings() {
   SetTextColor(kLightCyan);
   WriteText(Settings.CategoryDirectory);
   WriteLineEnd();
+  if (dos::DrivesAssumed()) ShowDrivesAssumed();
   if (MakeCategoryDirectory()) CopyArchive();
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "fake_terminal.h"
+#include "platform/dos_host.h"
 #include "temp_door.h"
 #include "utils/main_menu.h"
 #include "utils/utils_state.h"
@@ -81,6 +82,23 @@ TEST_F(SetupDialogTest, HeaderArtAndNote) {
   EXPECT_EQ(TextAt(40, 4, 37), "BBS Software and your specifications.");
   EXPECT_TRUE(ColourRun(40, 4, 37, 15));
   EXPECT_EQ(TextAt(77, 3, 3), "   ");
+}
+
+// A display without line pieces gets the title in ASCII, in the same rows
+// and colours; the note stays where it was.
+TEST_F(SetupDialogTest, HeaderInAsciiWhereNoLinePiecesShow) {
+  terminal.line_pieces_ = false;
+  Run("");
+  const std::string art[3] = {" _ _     _    __    _  _ ___  _    ",
+                              "/ / \\|\\||_ | / _| ||_)|_| | |/ \\|\\|",
+                              "\\_\\_/| ||  | \\_|\\_/| \\| | | |\\_/| |"};
+  const int colours[3] = {kLightCyan, kCyan, kLightBlue};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(TextAt(3, 2 + i, 37), art[i] + "  ") << i;
+    EXPECT_TRUE(ColourRun(3, 2 + i, 35, colours[i])) << i;
+  }
+  EXPECT_EQ(TextAt(40, 2, 37), "Please  fill  out  all the  necessary");
+  EXPECT_EQ(TextAt(40, 4, 37), "BBS Software and your specifications.");
 }
 
 TEST_F(SetupDialogTest, FirstPagePromptsAtTheirPlaces) {
@@ -279,8 +297,118 @@ TEST_F(SetupDialogTest, ANumberAskedAgainShowsOnlyTheNewAnswer) {
   EXPECT_EQ(TextAt(42, 7, 6), "5     ");
 }
 
+// Without a drive map the path shown holds only if the emulator mounts /
+// as C:; a note below it says so, in rows that neither the copy message
+// nor a failure's message uses. The places of the page stay.
+TEST(SetupDrivesAssumed, ANoteBelowThePath) {
+  struct Assumed {
+    Assumed() { dos::SetDrivesAssumed(true); }
+    ~Assumed() { dos::SetDrivesAssumed(false); }
+  } assumed;
+  const std::string note[3] = {
+      "No drive map is set: C: stands for /, so the door finds the path",
+      "above only if its DOS emulator mounts / as C:. Map the drives as",
+      "the emulator does: tl-utils --drives and man tl-utils tell how."};
+  struct Case {
+    const char* what;
+    bool copies;  // TLCAT.ARJ is there and CATEGORY can be made
+  };
+  for (const Case& c : {Case{"copied", true}, Case{"failed", false}}) {
+    TempDoor door;
+    FakeTerminal terminal;
+    StartUtilities();
+    if (c.copies) {
+      door.Put("TLCAT.ARJ", "arj");
+    } else {
+      door.Put("CATEGORY", "a file in the way");
+    }
+    terminal.Type(Answers{}.Keys() + "k");
+    SetupDialog();
+    EXPECT_EQ(TextAt(15, 13, 25), "Creating C:\\DOOR\\CATEGORY") << c.what;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(RowText(21 + i), std::string(14, ' ') + note[i] + std::string(66 - note[i].size(), ' '))
+          << c.what;
+      EXPECT_TRUE(ColourRun(15, 21 + i, note[i].size(), kWhite)) << c.what;
+    }
+    EXPECT_EQ(RowText(14), std::string(80, ' ')) << c.what;
+    if (c.copies) {
+      EXPECT_EQ(TextAt(12, 15, 46), "Copying Category Archive to New Directory. . .");
+      EXPECT_EQ(terminal.events_, (std::vector<FakeTerminal::Event>{{"pause", 750}}));
+      for (int row = 16; row <= 20; ++row) EXPECT_EQ(RowText(row), std::string(80, ' ')) << row;
+    } else {
+      EXPECT_EQ(TextAt(1, 15, 36), "Cannot make the category directory: ");
+      std::string said = Words(15, 20);
+      EXPECT_NE(said.find("Press any key to return to the menu."), std::string::npos) << said;
+      EXPECT_EQ(said.find("drive map"), std::string::npos) << "no overlap: " << said;
+    }
+  }
+}
+
+// A refused number is blanked on every row its input reached: an answer
+// that ran onto the next row, or one typed below after empty lines. The
+// header, the other question and its answer stay, also an answer that empty
+// lines had moved below the next prompt. Checked on the page as it stands at
+// the show-word question, cell by cell.
+TEST(SetupNumbers, ARefusedAnswerLeavesNoRowBehind) {
+  const std::string kWords = "Words allowed per day?   : ", kLoss = "Point Loss for being hung: ";
+  struct Case {
+    std::string words, loss;   // the keys typed at each question
+    std::string kept_words;    // the answers as they stand after the page
+    std::string kept_loss;
+    int words_row = 7;         // where the words answer stands: (42,7) or (1,row)
+  };
+  const Case cases[] = {
+      {std::string(50, '9') + "\r12", "3", "12", "3"},      // ran onto row 8
+      {"\rlots\r12", "3", "12", "3"},                       // typed on row 8
+      {"\r\r" + std::string(85, 'x') + "\r12", "3", "12", "3"},  // rows 9 and 10
+      {"\r\r\r\r" + std::string(130, '7') + "\r12", "3", "12", "3"},  // rows 11 to 12
+      {"12", std::string(45, '-') + "\r-3", "12", "-3"},      // ran onto row 10
+      {"12", "\r\rno\r-3", "12", "-3"},                     // typed on row 11
+      {"12", "99999\r\r40000\r-3", "12", "-3"},             // twice, the second on row 10
+      {"\r\r\r12", "\r\rno\r-3", "12", "-3", 10},             // passes the answer on row 10
+      {"\r\r\r12", "\r" + std::string(90, 'z') + "\r-3", "", "-3", 10},  // types over it
+  };
+  std::string header[5];
+  for (const Case& c : cases) {
+    TempDoor door;
+    FakeTerminal terminal;
+    StartUtilities();
+    terminal.Type("Ann\rSmith\rThe Board\r2\rn\r4\r" + c.words + "\r" + c.loss + "\r");
+    EXPECT_THROW(SetupDialog(), OutOfKeys);  // it waits at the show-word question
+    auto row_of = [](const std::string& prompt, const std::string& answer) {
+      std::string row = std::string(14, ' ') + prompt + answer;
+      return row + std::string(80 - row.size(), ' ');
+    };
+    std::string expected[24];
+    for (std::string& row : expected) row = std::string(80, ' ');
+    expected[7] = row_of(kWords, c.words_row == 7 ? c.kept_words : "");
+    if (c.words_row != 7)
+      expected[c.words_row] = c.kept_words + std::string(80 - c.kept_words.size(), ' ');
+    expected[9] = row_of(kLoss, c.kept_loss);
+    expected[11] = row_of("Show unguessed word if player loses? (Y/N): ", "");
+    auto shown = [](std::string keys) {
+      for (size_t at = keys.find('\r'); at != std::string::npos; at = keys.find('\r', at))
+        keys.replace(at, 1, "\\r");
+      return keys;
+    };
+    for (int row = 6; row <= 23; ++row)
+      EXPECT_EQ(RowText(row), expected[row])
+          << "row " << row << ", words " << shown(c.words) << ", loss " << shown(c.loss);
+    for (int row = 1; row <= 5; ++row) {
+      if (header[row - 1].empty()) header[row - 1] = RowText(row);
+      EXPECT_EQ(RowText(row), header[row - 1]) << "header row " << row;
+    }
+    if (c.words_row == 7) {
+      EXPECT_TRUE(ColourRun(42, 7, c.kept_words.size(), kCyan));
+    }
+    EXPECT_TRUE(ColourRun(15, 9, kLoss.size(), kWhite));
+  }
+}
+
 // Category directories the door could not open, or could not tell from a
-// namesake, are never stored: nothing is made and nothing is saved.
+// namesake, are never stored. They are refused before the first question:
+// nothing is asked, made or saved, and the setup of the run stays as it was
+// (X saves the answers of an earlier pass, or nothing).
 TEST(SetupRefusals, PathsTheDoorCannotUse) {
   struct Case {
     std::string door, namesake, says;
@@ -290,24 +418,62 @@ TEST(SetupRefusals, PathsTheDoorCannotUse) {
       {"TOLVANEDOOR/X", "", "\"TOLVANEDOOR\" in its path is no DOS name"},
       {"Door", "DOOR", "Door and DOOR both answer"},
   };
-  for (const Case& c : cases) {
-    TempDoor door(c.door);
-    if (!c.namesake.empty()) std::filesystem::create_directories(door.root_ + "/" + c.namesake);
-    FakeTerminal terminal;
-    StartUtilities();
-    Settings.CategoryDirectory = "C:\\OLD";
-    door.Put("TLCAT.ARJ", "arj");
-    terminal.Type(Answers{}.Keys() + "k");
-    SetupDialog();
-    std::string screen = Words(13, 20);
-    EXPECT_NE(screen.find(c.says), std::string::npos) << c.door << ": " << screen;
-    EXPECT_NE(screen.find("TOLVANE_DRIVES"), c.namesake.empty() ? std::string::npos : 0) << c.door;
-    EXPECT_FALSE(ConfiguredThisRun) << c.door;
-    EXPECT_FALSE(door.Exists("CATEGORY")) << c.door;
-    if (!c.namesake.empty()) {
-      EXPECT_FALSE(std::filesystem::exists(door.root_ + "/" + c.namesake + "/CATEGORY"));
+  for (const Case& c : cases)
+    for (bool configured : {false, true}) {
+      TempDoor door(c.door);
+      if (!c.namesake.empty()) std::filesystem::create_directories(door.root_ + "/" + c.namesake);
+      FakeTerminal terminal;
+      StartUtilities();
+      ConfiguredThisRun = configured;
+      Control.SysopFirst = "SYSOPFIRST Old";
+      Settings.CategoryDirectory = "C:\\OLD";
+      door.Put("TLCAT.ARJ", "arj");
+      terminal.Type("k" + Answers{}.Keys());
+      SetupDialog();
+      EXPECT_EQ(terminal.next_key_, 1u) << c.door << ": only the key back to the menu is taken";
+      std::string screen = Words(6, 23);
+      EXPECT_NE(screen.find(c.says), std::string::npos) << c.door << ": " << screen;
+      EXPECT_EQ(ColourAt(1, 7), kLightRed) << c.door;
+      EXPECT_NE(screen.find("TOLVANE_DRIVES"), c.namesake.empty() ? std::string::npos : 0) << c.door;
+      EXPECT_EQ(screen.find("Enter"), std::string::npos) << c.door << ": nothing is asked";
+      const char* outcome = configured ? "X saves the answers given before in this run"
+                                       : "nothing is saved: X leaves TOLVANE.CTL and TOLVANE.CFG";
+      EXPECT_NE(screen.find(outcome), std::string::npos) << c.door << ": " << screen;
+      EXPECT_EQ(ConfiguredThisRun, configured) << c.door;
+      EXPECT_STREQ(Control.SysopFirst.CStr(), "SYSOPFIRST Old") << c.door;
+      EXPECT_STREQ(Settings.CategoryDirectory.CStr(), "C:\\OLD") << c.door;
+      EXPECT_FALSE(door.Exists("CATEGORY")) << c.door;
+      if (!c.namesake.empty()) {
+        EXPECT_FALSE(std::filesystem::exists(door.root_ + "/" + c.namesake + "/CATEGORY"));
+      }
     }
-  }
+}
+
+// A namesake made while the questions are answered is caught where the
+// directory is read again, before anything is made: the answers of this
+// pass are not saved.
+TEST(SetupRefusals, ANamesakeMadeMeanwhile) {
+  struct NamesakeAtSecondKey : FakeTerminal {
+    std::string namesake;
+    int NextKey() override {
+      if (next_key_ == 1) std::filesystem::create_directories(namesake);
+      return FakeTerminal::NextKey();
+    }
+  };
+  TempDoor door("Door");
+  NamesakeAtSecondKey terminal;
+  terminal.namesake = door.root_ + "/DOOR";
+  StartUtilities();
+  terminal.Type(Answers{}.Keys() + "k");
+  SetupDialog();
+  EXPECT_EQ(terminal.next_key_, terminal.keys_.size());
+  std::string said = Words(13, 20);
+  EXPECT_NE(said.find("Door and DOOR both answer"), std::string::npos) << said;
+  EXPECT_NE(said.find("Your answers are not saved"), std::string::npos) << said;
+  EXPECT_EQ(ColourAt(1, 13), kLightRed);
+  EXPECT_FALSE(ConfiguredThisRun);
+  EXPECT_FALSE(door.Exists("CATEGORY"));
+  EXPECT_FALSE(std::filesystem::exists(terminal.namesake + "/CATEGORY"));
 }
 
 struct SetupAtRoot : SetupDialogTest {
@@ -343,10 +509,11 @@ TEST_F(SetupInLongPath, EightyCharactersFitEightyOneDoNot) {
   FakeTerminal terminal2;
   StartUtilities();
   Settings.CategoryDirectory = "C:\\OLD";
-  terminal2.Type(a.Keys() + "k");
+  terminal2.Type("k" + a.Keys());
   SetupDialog();
-  EXPECT_EQ(TextAt(1, 13, 28), "The door's path is too long:");
-  EXPECT_EQ(ColourAt(1, 13), 12);
+  EXPECT_EQ(terminal2.next_key_, 1u) << "refused before the first question";
+  EXPECT_EQ(TextAt(1, 7, 28), "The door's path is too long:");
+  EXPECT_EQ(ColourAt(1, 7), 12);
   EXPECT_EQ(Line(Settings.CategoryDirectory), "C:\\OLD") << "no cut name is stored";
   EXPECT_FALSE(longer.Exists("CATEGORY"));
 }

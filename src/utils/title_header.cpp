@@ -1,4 +1,5 @@
-// The framed header with block-letter title and note.
+// The framed header with block-letter title and note, the title in line
+// pieces or in ASCII as the display can show it.
 #include "utils/title_header.h"
 
 #include "platform/console.h"
@@ -8,7 +9,8 @@ namespace {
 const uint8_t kArtColours[3] = {kLightCyan, kCyan, kLightBlue};
 }  // namespace
 
-void DrawTitleHeader(const char* const art[3], const char* const note[3], int note_column) {
+void DrawTitleHeader(const TitleArt& title, const char* const note[3], int note_column) {
+  const char* const* art = LinePiecesShown() ? title.pieces : title.ascii;
   DrawFrame(1, 1, 80, 5, kLightBlue, kBlack);
   for (int i = 0; i < 3; ++i) {
     GotoXY(3, 2 + i);

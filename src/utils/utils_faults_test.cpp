@@ -1,5 +1,7 @@
 // TL-UTILS under a failing host: the setup saved with X, and additions to
-// the catalogue, each run once per system call with that call failing.
+// the catalogue, each run once per system call with that call failing, and
+// once per system call killed right before it; each time followed by the
+// next run of tl-utils, with X.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +17,26 @@ int RunUtilitiesWithKeys(FakeTerminal& terminal, const std::string& keys) {
   for (;;) MenuPass();
 }
 
+int NextRunWithX(FakeTerminal& terminal) { return RunUtilitiesWithKeys(terminal, "X"); }
+
+const std::vector<std::vector<std::string>> kPairs = {
+    {"DOOR/TOLVANE.CTL", "DOOR/TOLVANE.CFG"},
+    {"DOOR/CATEGORY/TOLVANE.CAT", "DOOR/CATEGORY/TOLVANE.SIZ"},
+};
+
+void ExpectWholeAfterEveryKill(const Workflow& workflow) {
+  std::string problem;
+  KillRunReport report = RunKilledAtEveryCall(workflow, kPairs, problem);
+  EXPECT_GT(report.calls, 10);
+  EXPECT_GT(report.killed, report.runs / 2) << "the kills must stop the runs they are meant for";
+  EXPECT_EQ(report.torn, 0) << problem;
+  EXPECT_EQ(report.lost, 0) << problem;
+  EXPECT_EQ(report.left_temporaries, 0) << problem;
+  EXPECT_EQ(report.left_journals, 0) << problem;
+  std::printf("%ld calls, %d runs killed before one of them, %d killed, %d pairs apart, %d files lost\n",
+              report.calls, report.runs, report.killed, report.torn, report.lost);
+}
+
 void ExpectNothingLost(const FaultRunReport& report, const std::string& problem) {
   EXPECT_GT(report.calls, 10);
   EXPECT_EQ(report.lost, 0) << problem;
@@ -26,7 +48,7 @@ void ExpectNothingLost(const FaultRunReport& report, const std::string& problem)
 
 // C, then X over an earlier configuration: TOLVANE.CTL, TOLVANE.CFG, the
 // category directory and the archive copy.
-TEST(UtilsFaults, SetupThenSave) {
+Workflow SetupThenSave() {
   Workflow workflow;
   workflow.prepare = [](const TempDoor& door) {
     door.Put("TOLVANE.CTL", "SYSOPFIRST Old\r\n");
@@ -39,19 +61,21 @@ TEST(UtilsFaults, SetupThenSave) {
     return RunUtilitiesWithKeys(
         terminal, "CAnn\rSmith\rThe Board\r2\rn\r4\r10\r5\ry\rkXkXkX");
   };
-  std::string problem;
-  ExpectNothingLost(RunWithEveryCallFailing(workflow, problem), problem);
+  workflow.next_run = NextRunWithX;
+  return workflow;
 }
 
-// A with an addition to a catalogue that holds records already.
-TEST(UtilsFaults, Additions) {
+// A with an addition to a catalogue that holds records already, or to none.
+Workflow Addition(bool first) {
   Workflow workflow;
-  workflow.prepare = [](const TempDoor& door) {
+  workflow.prepare = [first](const TempDoor& door) {
     door.Put("TOLVANE.CTL", "ctl\r\n");
     door.Put("TOLVANE.CFG", "10\r\n5\r\nY\r\nC:\\DOOR\\CATEGORY\r\n");
     door.MakeDir("CATEGORY");
-    door.Put("CATEGORY/TOLVANE.CAT", std::string("\x05" "FIRST       ", 13));
-    door.Put("CATEGORY/TOLVANE.SIZ", "3\r\n");
+    if (!first) {
+      door.Put("CATEGORY/TOLVANE.CAT", std::string("\x05" "FIRST       ", 13));
+      door.Put("CATEGORY/TOLVANE.SIZ", "3\r\n");
+    }
     door.Put("CATEGORY/FIRST", std::string(306, 'f'));
     door.Put("CATEGORY/ANIMALS", std::string(1020, 'a'));
     door.Put("CATEGORY/PLANTS", std::string(510, 'p'));
@@ -59,8 +83,27 @@ TEST(UtilsFaults, Additions) {
   workflow.run = [](FakeTerminal& terminal) {
     return RunUtilitiesWithKeys(terminal, "Aanimals\r\rXXX");
   };
-  std::string problem;
-  ExpectNothingLost(RunWithEveryCallFailing(workflow, problem), problem);
+  workflow.next_run = NextRunWithX;
+  return workflow;
 }
+
+TEST(UtilsFaults, SetupThenSave) {
+  std::string problem;
+  ExpectNothingLost(RunWithEveryCallFailing(SetupThenSave(), problem), problem);
+}
+
+TEST(UtilsFaults, Additions) {
+  std::string problem;
+  ExpectNothingLost(RunWithEveryCallFailing(Addition(false), problem), problem);
+}
+
+#ifndef _WIN32
+// Killed at any moment, a save or an addition is finished or undone by the
+// next run: TOLVANE.CTL and TOLVANE.CFG come from one save, the catalogue
+// and the word total agree, and nothing is left behind.
+TEST(UtilsKills, SaveAfterSetup) { ExpectWholeAfterEveryKill(SetupThenSave()); }
+TEST(UtilsKills, Addition) { ExpectWholeAfterEveryKill(Addition(false)); }
+TEST(UtilsKills, FirstAddition) { ExpectWholeAfterEveryKill(Addition(true)); }
+#endif
 
 }  // namespace

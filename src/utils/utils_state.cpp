@@ -4,7 +4,7 @@
 GameSettings Settings;
 ControlLines Control;
 bool ConfiguredThisRun = false;
-ShortString<80> StartDirectory;
+dos::Path StartDirectory;
 bool DuplicateFound = false;
-ShortString<80> SettingsProblem;
-ShortString<80> MenuNotice;
+ShortString<255> SettingsProblem;
+ShortString<255> MenuNotice;

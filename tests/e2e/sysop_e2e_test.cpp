@@ -52,8 +52,9 @@ TEST_F(Sysop, ASaveThatCannotBeWholeChangesNeitherFile) {
 }
 
 // Door and DOOR side by side, tl-utils started in Door: the reset erases
-// there only; the setup refuses a category directory the door could not
-// tell from the other folder's, naming both, and X then writes nothing.
+// there only; the setup refuses, before its first question, a category
+// directory the door could not tell from the other folder's, naming both,
+// and X then writes nothing.
 TEST_F(Sysop, ANamesakeFolderIsNeverTouched) {
   std::string mine = root_ + "/Door", other = root_ + "/DOOR";
   fs::remove_all(door_);
@@ -72,7 +73,7 @@ TEST_F(Sysop, ANamesakeFolderIsNeverTouched) {
                              kWait));
   EXPECT_TRUE(fs::exists(other + "/TLSCORE.DAT"));
 
-  screen.Type(kSetupKeys);
+  screen.Type("C");  // refused before the first question
   ASSERT_TRUE(screen.WaitForTextAnywhere("both answer", kWait)) << screen.Text();
   EXPECT_NE(screen.Text().find("Door and DOOR"), std::string::npos) << screen.Text();
   screen.Type("k");
@@ -109,7 +110,7 @@ TEST_F(Sysop, APipeUnderADoorFileNameIsNamedNotWaitedOn) {
   {
     PtyScreen screen;
     Start(screen, InDoor());
-    EXPECT_TRUE(screen.WaitForText(1, 23, "TOLVANE.CFG cannot be read: it is not a plain file", kWait))
+    EXPECT_TRUE(screen.WaitForText(1, 21, "TOLVANE.CFG cannot be read: it is not a plain file", kWait))
         << screen.Text();
     screen.Type("x");
     EXPECT_EQ(ExitCode(screen), 0);

@@ -243,7 +243,7 @@ TEST_F(TerminalE2e, CtrlCLeavesATooSmallTerminalAtOnce) {
 TEST_F(TerminalE2e, TypedCharactersInAnyLocale) {
   {
     PtyScreen screen;
-    StartMenu(screen);
+    StartMenu(screen, {"TOLVANE_DRIVES=D=" + door_});  // a DOS path the setup takes
     screen.Type("c");
     ASSERT_TRUE(screen.WaitForText(20, 7, "Enter Sysop's First Name:", kWait)) << screen.Text();
     screen.Type("\xC3\x98" "de");  // "Øde"

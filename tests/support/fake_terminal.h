@@ -54,6 +54,7 @@ class FakeTerminal : public Terminal {
   void Sound(unsigned hz) override { events_.push_back({"tone", hz}); }
   uint8_t VideoMode() override { return video_mode_; }
   bool MouseOffered() override { return mouse_; }
+  bool ShowsLinePieces() override { return line_pieces_; }
   [[noreturn]] void End(const ScreenModel&, int code, const char* message) override;
 
   std::vector<Event> events_;
@@ -62,6 +63,7 @@ class FakeTerminal : public Terminal {
   int shows_ = 0;
   uint8_t video_mode_ = 3;
   bool mouse_ = false;
+  bool line_pieces_ = true;  // false: a display with ASCII stand-ins only
   uint32_t clock_ = 0;
   uint32_t clock_step_ = 0;
   int break_at_look_ = 0;

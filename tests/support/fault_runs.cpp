@@ -1,12 +1,20 @@
 // Fault injection at every host system call of a workflow.
 #include "fault_runs.h"
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "fake_terminal.h"
+#include "platform/dos_host.h"
 #include "platform/host_faults.h"
 
 namespace {
@@ -43,6 +51,18 @@ Outcome RunOnce(const Workflow& workflow, long failing_call, int error) {
 
 bool IsTemporary(const std::string& path) {
   return fs::path(path).filename().string().rfind("~TL", 0) == 0;
+}
+
+bool IsJournal(const std::string& path) { return fs::path(path).filename().string() == "TOLVANE.JNL"; }
+
+// The next run after a failed or killed one, started as a new program is, in
+// the door's directory; what it says is not looked at.
+void RunNext(const Workflow& workflow, const TempDoor& door) {
+  if (!workflow.next_run) return;
+  dos::CloseAllHandles();  // those of the run before, which has ended
+  std::string message;
+  dos::InitDrives(("C=" + door.root_).c_str(), door.door_, message);
+  RunOnce({workflow.prepare, workflow.next_run, {}}, 0, 0);
 }
 
 }  // namespace
@@ -88,19 +108,21 @@ FaultRunReport RunWithEveryCallFailing(const Workflow& workflow, std::string& fi
     ++report.runs;
     std::string where = "call " + std::to_string(call) + " failing with errno " +
                         std::to_string(error) + ": ";
+    // A temporary file the failed run left counts even if the next run
+    // clears it.
+    for (const auto& [name, unused] : DriveContents(door)) {
+      if (!IsTemporary(name)) continue;
+      ++report.left_temporaries;
+      note(where + "left " + name);
+    }
+    RunNext(workflow, door);
     auto now = DriveContents(door);
     bool all_after = true;
     std::map<std::string, bool> seen;
     for (const auto* state : {&before, &after, &now})
       for (const auto& [name, bytes] : *state) seen[name] = true;
     for (const auto& [name, unused] : seen) {
-      if (IsTemporary(name)) {
-        if (now.count(name) != 0) {
-          ++report.left_temporaries;
-          note(where + "left " + name);
-        }
-        continue;
-      }
+      if (IsTemporary(name)) continue;
       std::string was = before.count(name) ? before[name] : kMissing;
       std::string will = after.count(name) ? after[name] : kMissing;
       std::string is = now.count(name) ? now[name] : kMissing;
@@ -123,3 +145,81 @@ FaultRunReport RunWithEveryCallFailing(const Workflow& workflow, std::string& fi
   host::SkipDiskSyncs(false);
   return report;
 }
+
+#ifndef _WIN32
+KillRunReport RunKilledAtEveryCall(const Workflow& workflow,
+                                   const std::vector<std::vector<std::string>>& together,
+                                   std::string& first_problem) {
+  KillRunReport report;
+  host::SkipDiskSyncs(true);
+  std::map<std::string, std::string> before, after;
+  {
+    TempDoor door;
+    workflow.prepare(door);
+    before = DriveContents(door);
+    RunOnce(workflow, 0, 0);
+    report.calls = host::CallsCounted();
+    after = DriveContents(door);
+  }
+  auto note = [&](const std::string& problem) {
+    if (first_problem.empty()) first_problem = problem;
+  };
+  auto state = [](const std::map<std::string, std::string>& files, const std::string& name) {
+    auto found = files.find(name);
+    return found == files.end() ? std::string(kMissing) : found->second;
+  };
+  for (long call = 1; call <= report.calls; ++call) {
+    TempDoor door;
+    workflow.prepare(door);
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+      FakeTerminal terminal;
+      host::CountCalls();
+      host::FailCall(call, host::kKilledHere);
+      try {
+        workflow.run(terminal);
+      } catch (...) {
+      }
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ++report.runs;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++report.killed;
+    RunNext(workflow, door);
+    std::string where = "killed before call " + std::to_string(call) + ": ";
+    auto now = DriveContents(door);
+    std::map<std::string, bool> seen, grouped;
+    for (const auto* files : {&before, &after, &now})
+      for (const auto& [name, unused] : *files) seen[name] = true;
+    for (const auto& group : together) {
+      bool all_before = true, all_after = true;
+      for (const std::string& name : group) {
+        grouped[name] = true;
+        all_before = all_before && state(now, name) == state(before, name);
+        all_after = all_after && state(now, name) == state(after, name);
+      }
+      if (all_before || all_after) continue;
+      ++report.torn;
+      note(where + group.front() + " and the files that go with it are apart");
+    }
+    for (const auto& [name, unused] : seen) {
+      if (now.count(name) != 0 && IsTemporary(name)) {
+        ++report.left_temporaries;
+        note(where + "left " + name);
+      } else if (now.count(name) != 0 && IsJournal(name)) {
+        ++report.left_journals;
+        note(where + "left " + name);
+      } else if (!grouped[name] && !IsTemporary(name) && !IsJournal(name)) {
+        std::string is = state(now, name);
+        if (is == state(before, name) || is == state(after, name)) continue;
+        ++report.lost;
+        note(where + name + " is neither as before nor as after");
+      }
+    }
+  }
+  host::SkipDiskSyncs(false);
+  return report;
+}
+#endif

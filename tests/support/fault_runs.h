@@ -26,10 +26,13 @@ struct FaultRunReport {
 };
 
 // A workflow: fills the door (prepare) and runs the tools' code with a
-// fresh recording terminal, giving the exit code.
+// fresh recording terminal, giving the exit code. next_run, when given, is
+// the next run of a tool in the door after a run that failed or was killed:
+// it finishes or takes back what that run left half-done.
 struct Workflow {
   std::function<void(const TempDoor&)> prepare;
   std::function<int(FakeTerminal&)> run;
+  std::function<int(FakeTerminal&)> next_run;
 };
 
 // Every file under the door's drive, by path below it, with its bytes.
@@ -41,5 +44,25 @@ const std::vector<int> kHostErrors = {ENOSPC, EIO, EMFILE, EACCES};
 
 FaultRunReport RunWithEveryCallFailing(const Workflow& workflow, std::string& first_problem,
                                        const std::vector<int>& errors = kHostErrors);
+
+struct KillRunReport {
+  long calls = 0;  // host calls of the clean run: the run is killed once before each
+  int runs = 0;
+  int killed = 0;        // runs that the kill stopped (the rest ended first)
+  int torn = 0;          // groups of files that must agree, found apart
+  int lost = 0;          // data files neither as before nor as after
+  int left_temporaries = 0;
+  int left_journals = 0;
+};
+
+// Kills the workflow right before each of its host calls in turn, as a kill
+// or a power cut stops it, then makes the workflow's next run. Afterwards
+// the files of each group in `together` (paths below the drive, such as
+// "DOOR/TOLVANE.CTL") are all as before or all as after the clean run, every
+// other data file is one or the other, and neither a temporary file nor a
+// journal is left. POSIX only: the run is killed in a child process.
+KillRunReport RunKilledAtEveryCall(const Workflow& workflow,
+                                   const std::vector<std::vector<std::string>>& together,
+                                   std::string& first_problem);
 
 #endif  // TOLVANE_TESTS_FAULT_RUNS_H_

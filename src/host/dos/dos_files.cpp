@@ -158,7 +158,7 @@ void WithSeparator(Path& dir) {
 
 // Erases the leftovers in dir (ending in a backslash), one search at a time;
 // one that cannot be erased ends the clearing.
-void ClearLeftovers(const Path& dir) {
+void ClearLeftoversIn(const Path& dir) {
   Path pattern = dir;
   pattern.Append("~TL?????.$??");
   for (;;) {
@@ -251,11 +251,18 @@ int CreateNew(const char* name, Handle& handle) {
   return Report(OpenThrough(0x5B00, name, handle));
 }
 
+int ClearLeftovers(const char* directory) {
+  Path dir;
+  int code = FullDirectory(directory, dir);
+  if (code != kOk) return Report(code);
+  ClearLeftoversIn(dir);
+  return kOk;
+}
+
 int CreateTemporary(const char* directory, Path& name, Handle& handle) {
   Path dir;
   int code = FullDirectory(directory, dir);
   if (code != kOk) return Report(code);
-  ClearLeftovers(dir);
   for (uint32_t count = 0; count < 36 * 36; ++count) {
     Path temporary = dir;
     temporary.Append("~TL");

@@ -72,10 +72,8 @@ int OpenHost(const std::string& path, int flags, bool writing, Handle& handle,
 // ---- Temporary files ----
 
 // Removes the temporary files that runs killed before they could tidy up
-// left in dir: those whose maker no longer runs. Once per directory a run.
-void ClearLeftovers(const std::string& dir) {
-  static std::set<std::string> cleared;
-  if (!cleared.insert(dir).second) return;
+// left in dir: those whose maker no longer runs.
+void ClearLeftoversIn(const std::string& dir) {
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return;
   while (const dirent* e = readdir(d)) {
@@ -136,7 +134,6 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
   int code = Resolve(directory[0] == 0 ? "." : directory, full, host);
   if (code != kOk) return Report(code);
   if (!host.exists) return Report(kPathNotFound);
-  ClearLeftovers(host.path);
   for (unsigned count = 0; count < kTemporaryNamesPerMaker; ++count) {
     std::string temporary = TemporaryName(static_cast<unsigned long>(getpid()), count);
     std::string namesake;
@@ -152,6 +149,16 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
     return Report(code);
   }
   return Report(kFileExists);
+}
+
+int ClearLeftovers(const char* directory) {
+  Path full;
+  HostName host;
+  int code = Resolve(directory[0] == 0 ? "." : directory, full, host);
+  if (code != kOk) return Report(code);
+  if (!host.exists) return Report(kPathNotFound);
+  ClearLeftoversIn(host.path);
+  return kOk;
 }
 
 int Read(Handle handle, void* buffer, uint16_t count, uint16_t& moved) {

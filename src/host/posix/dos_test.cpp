@@ -991,7 +991,7 @@ TEST_F(DosTest, TemporaryNameHasNoNamesake) {
 
 // Temporary files of runs that ended are cleared before the next is made;
 // those of processes that still run stay, and so does what is not a file.
-TEST_F(DosTest, ClearsTemporaryFilesOfRunsThatEnded) {
+TEST_F(DosTest, ClearsTemporaryFilesOfRunsThatEndedWhenAsked) {
   MakeDir("category");
   const pid_t ended = EndedProcess();
   const std::string gone[] = {TemporaryOf(ended, 0), TemporaryOf(ended, 35 * 36 + 35)};
@@ -1003,14 +1003,20 @@ TEST_F(DosTest, ClearsTemporaryFilesOfRunsThatEnded) {
   for (const std::string& name : kept) MakeFile(name, "running");
   MakeDir(TemporaryOf(ended, 1));
 
+  // Making a temporary file clears nothing: only a run that holds the door
+  // knows that no tool at work there still needs its files.
   Path made;
   Handle h;
   ASSERT_EQ(CreateTemporary("", made, h), kOk);
+  ASSERT_EQ(Close(h), kOk);
+  EXPECT_EQ(Entries().size(), 7u);
+  ASSERT_EQ(ClearLeftovers(""), kOk);
   Names expected{"category", LastComponent(made), kept[0], kept[1], TemporaryOf(ended, 1)};
   EXPECT_EQ(Entries(), expected);
   EXPECT_EQ(Entries("category"), (Names{gone[0], gone[1]}));  // another directory
-  ASSERT_EQ(CreateTemporary("CATEGORY", made, h), kOk);
-  EXPECT_EQ(Entries("category"), Names{LastComponent(made)});
+  ASSERT_EQ(ClearLeftovers("CATEGORY"), kOk);
+  EXPECT_EQ(Entries("category"), Names{});
+  EXPECT_EQ(ClearLeftovers("NOWHERE"), kPathNotFound);
 }
 
 // ---- Writes, commits and identity ----

@@ -3,6 +3,7 @@
 #include "host/posix/host_calls.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ namespace {
 bool Faulty() {
   int error = 0;
   if (!TakeFault(error)) return false;
+  if (error == kKilledHere) raise(SIGKILL);
   errno = error;
   return true;
 }

@@ -100,10 +100,8 @@ bool StillRuns(DWORD pid) {
 }
 
 // Removes the temporary files that runs killed before they could tidy up
-// left in dir: those whose maker no longer runs. Once per directory a run.
-void ClearLeftovers(const std::wstring& dir) {
-  static std::set<std::wstring> cleared;
-  if (!cleared.insert(dir).second) return;
+// left in dir: those whose maker no longer runs.
+void ClearLeftoversIn(const std::wstring& dir) {
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW(Join(dir, host_text::FromUtf8(kTemporaryPattern)).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return;
@@ -167,7 +165,6 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
   HostName host;
   int code = ResolveDirectory(directory, full, host);
   if (code != kOk) return Report(code);
-  ClearLeftovers(host.path);
   for (unsigned count = 0; count < kTemporaryNamesPerMaker; ++count) {
     std::string temporary = TemporaryName(GetCurrentProcessId(), count);
     code = OpenHost(Join(host.path, host_text::FromUtf8(temporary)), true, CREATE_NEW, handle);
@@ -176,6 +173,15 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
     return Report(code);
   }
   return Report(kFileExists);
+}
+
+int ClearLeftovers(const char* directory) {
+  Path full;
+  HostName host;
+  int code = ResolveDirectory(directory, full, host);
+  if (code != kOk) return Report(code);
+  ClearLeftoversIn(host.path);
+  return kOk;
 }
 
 int Read(Handle handle, void* buffer, uint16_t count, uint16_t& moved) {
