@@ -114,7 +114,7 @@ int RestoreControlFile() {
 // What the door reads from a TOLVANE.CFG whose lines end in LF alone, and
 // how to mend it.
 void DescribeBareLineFeeds(const GameSettings& door_reads, ShortString<255>& text) {
-  text.Append(" ends its lines in LF alone, not CR LF, so the door reads words per day ");
+  text.Append(" ends its lines in LF alone, not CR LF: the door reads words per day ");
   text.AppendNumber(door_reads.WordsPerDay);
   text.Append(", point loss ");
   text.AppendNumber(door_reads.PointLoss);
@@ -124,8 +124,8 @@ void DescribeBareLineFeeds(const GameSettings& door_reads, ShortString<255>& tex
     text.Append(", show word ");
     text.Append(door_reads.ShowWord);
   }
-  text.Append(door_reads.CategoryDirectory.Empty() ? " and no category directory" : " and a wrong category directory");
-  text.Append(". Save it with CR LF line ends, or press C and then X to write it anew");
+  text.Append(door_reads.CategoryDirectory.Empty() ? ", no category directory" : ", a wrong category directory");
+  text.Append(". Save it with CR LF line ends, or press C, then X");
 }
 
 // The last component of a full name: the temporary file's own name.

@@ -105,11 +105,11 @@ TEST_F(ConfigFiles, LinesEndingInLineFeedAloneAreNamedWithWhatTheDoorReads) {
   };
   const Case cases[] = {
       {"10\n5\nY\nC:\\DOOR\\CATEGORY\n",
-       "words per day 10, point loss 0, no show-word letter and no category directory"},
-      {"10\n5\nY\n", "words per day 10, point loss 0, no show-word letter and no category directory"},
+       "words per day 10, point loss 0, no show-word letter, no category directory"},
+      {"10\n5\nY\n", "words per day 10, point loss 0, no show-word letter, no category directory"},
       {"10\r\n5\r\nY\r\nC:\\DOOR\\CATEGORY\n",
-       "words per day 10, point loss 5, show word Y and a wrong category directory"},
-      {"10\r\n5\nY\r\n", "words per day 10, point loss 5, no show-word letter and no category directory"},
+       "words per day 10, point loss 5, show word Y, a wrong category directory"},
+      {"10\r\n5\nY\r\n", "words per day 10, point loss 5, no show-word letter, no category directory"},
   };
   for (const Case& c : cases) {
     door.Put("TOLVANE.CFG", c.bytes);
@@ -120,8 +120,8 @@ TEST_F(ConfigFiles, LinesEndingInLineFeedAloneAreNamedWithWhatTheDoorReads) {
     ShortString<255> text;
     DescribeSettingsStatus(status, text);
     EXPECT_EQ(std::string(text.CStr()),
-              std::string("TOLVANE.CFG ends its lines in LF alone, not CR LF, so the door reads ") +
-                  c.door_reads + ". Save it with CR LF line ends, or press C and then X to write it anew")
+              std::string("TOLVANE.CFG ends its lines in LF alone, not CR LF: the door reads ") +
+                  c.door_reads + ". Save it with CR LF line ends, or press C, then X")
         << c.bytes;
   }
   // A line feed after the last line the door reads matters to nobody.
