@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "fake_terminal.h"
+#include "formats/door_hold.h"
+#include "platform/dos_host.h"
 #include "platform/host_faults.h"
 #include "temp_door.h"
 
@@ -196,6 +198,15 @@ TEST(SaveConfiguration, BothFilesOrNeither) {
     door.Put("TOLVANE.CTL", old_control);
     door.Put("TOLVANE.CFG", old_settings);
     run(call);
+    // The next run finishes what a failed save left half-done, and clears
+    // what it left behind.
+    dos::CloseAllHandles();
+    {
+      FakeTerminal next;
+      dos::Handle lock = -1;
+      if (HoldDoor("", lock)) ReleaseDoor(lock);
+    }
+    EXPECT_FALSE(door.Exists("TOLVANE.JNL")) << "call " << call;
     std::pair<std::string, std::string> now = {door.Get("TOLVANE.CTL"), door.Get("TOLVANE.CFG")};
     EXPECT_TRUE(now == std::make_pair(old_control, old_settings) ||
                 now == std::make_pair(new_control, new_settings))
