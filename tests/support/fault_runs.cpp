@@ -53,7 +53,6 @@ bool IsTemporary(const std::string& path) {
   return fs::path(path).filename().string().rfind("~TL", 0) == 0;
 }
 
-bool IsJournal(const std::string& path) { return fs::path(path).filename().string() == "TOLVANE.JNL"; }
 
 // The next run after a failed or killed one, started as a new program is, in
 // the door's directory; what it says is not looked at.
@@ -147,6 +146,10 @@ FaultRunReport RunWithEveryCallFailing(const Workflow& workflow, std::string& fi
 }
 
 #ifndef _WIN32
+namespace {
+bool IsJournal(const std::string& path) { return fs::path(path).filename().string() == "TOLVANE.JNL"; }
+}  // namespace
+
 KillRunReport RunKilledAtEveryCall(const Workflow& workflow,
                                    const std::vector<std::vector<std::string>>& together,
                                    std::string& first_problem) {
