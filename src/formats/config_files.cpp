@@ -66,41 +66,30 @@ void WriteSettingsLines(WholeFile& file, const GameSettings& settings) {
   WriteLine(file, settings.CategoryDirectory);
 }
 
-// The TOLVANE.CTL that was there before a save, to put back should the save
-// fail halfway. The door's control file is ten short lines; one this large
-// is no control file.
-constexpr int kKeptControlMax = 8192;
-char kept_control[kKeptControlMax];
-int kept_length = -1;  // -1: there was none
+// The TOLVANE.CTL that was there before a save, copied into a temporary
+// file beside it, to put back should the save fail halfway; empty when
+// there was none.
+dos::Path kept_control;
 
-// Reads the old TOLVANE.CTL into kept_control; the DOS error code.
 int KeepControlFile() {
-  kept_length = -1;
-  if (!FileExists(kControlFile)) return dos::kOk;
-  dos::Handle handle = -1;
-  int error = dos::Open(kControlFile, dos::Access::kRead, handle);
-  if (error != dos::kOk) return error;
-  uint32_t size = 0;
-  uint16_t moved = 0;
-  error = dos::FileSize(handle, size);
-  if (error == dos::kOk && size > kKeptControlMax) error = dos::kFileTooLarge;
-  if (error == dos::kOk) error = dos::Read(handle, kept_control, kKeptControlMax, moved);
-  int closed = dos::Close(handle);
-  if (error == dos::kOk) error = closed;
-  if (error == dos::kOk) kept_length = moved;
-  return error;
+  kept_control.Clear();
+  bool exists = false;
+  int error = LookFor(kControlFile, exists);
+  if (error != dos::kOk || !exists) return error;
+  return CopyToTemporary(kControlFile, "", kept_control);
+}
+
+void DropKeptControl() {
+  if (!kept_control.Empty()) dos::Erase(kept_control.CStr());
+  kept_control.Clear();
 }
 
 // Puts the old TOLVANE.CTL back in place of the new one; the DOS error code.
 int RestoreControlFile() {
-  if (kept_length < 0) {
-    int error = dos::Erase(kControlFile);
-    return error != dos::kOk ? error : dos::CommitDirectory("");
-  }
-  WholeFile file;
-  BeginWholeFile(file, kControlFile);
-  WriteWholeFile(file, kept_control, kept_length);
-  return CompleteWholeFile(file);
+  int error = kept_control.Empty() ? dos::Erase(kControlFile)
+                                   : dos::ReplaceFile(kept_control.CStr(), kControlFile);
+  if (error == dos::kOk) kept_control.Clear();
+  return error != dos::kOk ? error : dos::CommitDirectory("");
 }
 
 [[noreturn]] void FailSave(WholeFile& control, WholeFile& settings, const WholeFile& failed) {
@@ -108,13 +97,14 @@ int RestoreControlFile() {
   FileName name = failed.name;
   DiscardWholeFile(control);
   DiscardWholeFile(settings);
+  DropKeptControl();
   FailOnFile("Cannot write", name.CStr(), error);
 }
 
 // What the door reads from a TOLVANE.CFG whose lines end in LF alone, and
 // how to mend it.
 void DescribeBareLineFeeds(const GameSettings& door_reads, ShortString<255>& text) {
-  text.Append(" ends its lines in LF alone, not CR LF, so the door reads words per day ");
+  text.Append(" ends its lines in LF alone, not CR LF: the door reads words per day ");
   text.AppendNumber(door_reads.WordsPerDay);
   text.Append(", point loss ");
   text.AppendNumber(door_reads.PointLoss);
@@ -124,8 +114,8 @@ void DescribeBareLineFeeds(const GameSettings& door_reads, ShortString<255>& tex
     text.Append(", show word ");
     text.Append(door_reads.ShowWord);
   }
-  text.Append(door_reads.CategoryDirectory.Empty() ? " and no category directory" : " and a wrong category directory");
-  text.Append(". Save it with CR LF line ends, or press C and then X to write it anew");
+  text.Append(door_reads.CategoryDirectory.Empty() ? ", no category directory" : ", a wrong category directory");
+  text.Append(". Save it with CR LF line ends, or press C, then X");
 }
 
 // The last component of a full name: the temporary file's own name.
@@ -173,6 +163,7 @@ void SaveConfiguration(const ControlLines& lines, const GameSettings& settings) 
   if (error != dos::kOk) {
     DiscardWholeFile(control);
     DiscardWholeFile(game);
+    DropKeptControl();
     FailOnFile("Cannot write", kJournalFile, error);
   }
   ReplaceWholeFile(control);
@@ -188,6 +179,7 @@ void SaveConfiguration(const ControlLines& lines, const GameSettings& settings) 
   }
   // Both are in place; that the directory is not known to be on the disk
   // is said, and the next run finds nothing left to do.
+  DropKeptControl();
   error = dos::CommitDirectory("");
   if (error == dos::kOk) error = EraseJournal("");
   if (error != dos::kOk) FailOnFile("Cannot make sure of", kSettingsFile, error);

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "fake_terminal.h"
+#include "formats/door_hold.h"
+#include "platform/dos_host.h"
 #include "platform/host_faults.h"
 #include "temp_door.h"
 
@@ -105,11 +107,11 @@ TEST_F(ConfigFiles, LinesEndingInLineFeedAloneAreNamedWithWhatTheDoorReads) {
   };
   const Case cases[] = {
       {"10\n5\nY\nC:\\DOOR\\CATEGORY\n",
-       "words per day 10, point loss 0, no show-word letter and no category directory"},
-      {"10\n5\nY\n", "words per day 10, point loss 0, no show-word letter and no category directory"},
+       "words per day 10, point loss 0, no show-word letter, no category directory"},
+      {"10\n5\nY\n", "words per day 10, point loss 0, no show-word letter, no category directory"},
       {"10\r\n5\r\nY\r\nC:\\DOOR\\CATEGORY\n",
-       "words per day 10, point loss 5, show word Y and a wrong category directory"},
-      {"10\r\n5\nY\r\n", "words per day 10, point loss 5, no show-word letter and no category directory"},
+       "words per day 10, point loss 5, show word Y, a wrong category directory"},
+      {"10\r\n5\nY\r\n", "words per day 10, point loss 5, no show-word letter, no category directory"},
   };
   for (const Case& c : cases) {
     door.Put("TOLVANE.CFG", c.bytes);
@@ -120,8 +122,8 @@ TEST_F(ConfigFiles, LinesEndingInLineFeedAloneAreNamedWithWhatTheDoorReads) {
     ShortString<255> text;
     DescribeSettingsStatus(status, text);
     EXPECT_EQ(std::string(text.CStr()),
-              std::string("TOLVANE.CFG ends its lines in LF alone, not CR LF, so the door reads ") +
-                  c.door_reads + ". Save it with CR LF line ends, or press C and then X to write it anew")
+              std::string("TOLVANE.CFG ends its lines in LF alone, not CR LF: the door reads ") +
+                  c.door_reads + ". Save it with CR LF line ends, or press C, then X")
         << c.bytes;
   }
   // A line feed after the last line the door reads matters to nobody.
@@ -196,6 +198,15 @@ TEST(SaveConfiguration, BothFilesOrNeither) {
     door.Put("TOLVANE.CTL", old_control);
     door.Put("TOLVANE.CFG", old_settings);
     run(call);
+    // The next run finishes what a failed save left half-done, and clears
+    // what it left behind.
+    dos::CloseAllHandles();
+    {
+      FakeTerminal next;
+      dos::Handle lock = -1;
+      if (HoldDoor("", lock)) ReleaseDoor(lock);
+    }
+    EXPECT_FALSE(door.Exists("TOLVANE.JNL")) << "call " << call;
     std::pair<std::string, std::string> now = {door.Get("TOLVANE.CTL"), door.Get("TOLVANE.CFG")};
     EXPECT_TRUE(now == std::make_pair(old_control, old_settings) ||
                 now == std::make_pair(new_control, new_settings))

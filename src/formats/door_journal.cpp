@@ -163,10 +163,12 @@ int WriteJournal(const char* door, const Journal& journal) {
   return error;
 }
 
+// The erasure need not reach the disk at once: a journal that comes back
+// after a power cut names a change already made, and making it again
+// changes nothing.
 int EraseJournal(const char* door) {
   int error = dos::Erase(JournalName(door).CStr());
-  if (dos::MeansAbsent(error)) return dos::kOk;
-  return error != dos::kOk ? error : dos::CommitDirectory(door);
+  return dos::MeansAbsent(error) ? dos::kOk : error;
 }
 
 JournalStatus ReadJournal(const char* door, Journal& journal) {

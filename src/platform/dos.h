@@ -115,6 +115,10 @@ int NameIsUnique(const char* name);
 int LockDirectory(const char* name, Handle& lock);
 int Unlock(Handle lock);
 
+// The drive map in use, a line at a time, for the sysop: first where it
+// came from, then one line for each drive. False past the last line.
+bool DriveMapLine(int index, Path& line);
+
 // True when no drive map was set and the drive letters are only assumed
 // (C: standing for the host's root): a stored DOS path is then right only
 // where the DOS emulator mounts that same folder as C:.

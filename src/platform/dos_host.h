@@ -16,6 +16,9 @@ bool InitDrives(const char* drives, const std::string& host_cwd, std::string& me
 // Notes that the drive table was not set by the sysop but assumed (see
 // DrivesAssumed in dos.h).
 void SetDrivesAssumed(bool assumed);
+// Keeps the drive map's description, lines in UTF-8 ending in line feeds,
+// for DriveMapLine.
+void SetDriveMapDescription(const std::string& description);
 
 // The host path a DOS name stands for (for messages and tests); empty when
 // the name lies on no mapped drive.

@@ -128,6 +128,24 @@ CopyResult CopyFile(const FileName& source, const FileName& target, DirectoryCom
   return result;
 }
 
+int CopyToTemporary(const char* source, const char* directory, dos::Path& temporary) {
+  dos::Handle in = -1, out = -1;
+  int error = dos::Open(source, dos::Access::kRead, in);
+  if (error != dos::kOk) return error;
+  error = dos::CreateTemporary(directory, temporary, out);
+  if (error != dos::kOk) {
+    dos::Close(in);
+    return error;
+  }
+  bool whole = CopyBlocks(in, out) && dos::Commit(out) == dos::kOk;
+  if (!whole) error = dos::LastError() != dos::kOk ? dos::LastError() : dos::kWriteFault;
+  dos::Close(in);
+  int closed = dos::Close(out);
+  if (error == dos::kOk) error = closed;
+  if (error != dos::kOk) dos::Erase(temporary.CStr());
+  return error;
+}
+
 void FailOnFile(const char* action, const char* name, int dos_error) {
   ShortString<255> message(action);
   message.Append(" ");

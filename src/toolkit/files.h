@@ -41,6 +41,11 @@ enum class DirectoryCommit : uint8_t { kWithEachCopy, kByCaller };
 CopyResult CopyFile(const FileName& source, const FileName& target,
                     DirectoryCommit commit = DirectoryCommit::kWithEachCopy);
 
+// Copies the file into a new temporary file in the directory ("" for the
+// current one), whole and on the disk; temporary receives its name. The DOS
+// error code; after a failure nothing is left of the copy.
+int CopyToTemporary(const char* source, const char* directory, dos::Path& temporary);
+
 // While a long copy runs, the screen follows it: with CopyMeterRow set (not
 // 0), CopyFile shows the share copied so far ("42%") at (CopyMeterColumn,
 // CopyMeterRow) whenever the terminal is brought up to date. The row is

@@ -68,10 +68,15 @@ void ShowNameProblem(const char* text, const char* more = "") {
 }
 
 // A refusal that leaves the screen: tone, the message in light red at
-// (1,19), broken between words, a pause to read it.
+// (1,19), broken between words, a pause to read it. The rows it may take
+// are blanked first, so that no notice of the menu runs through it.
 void Refuse(const char* first, const char* second) {
   ShortString<255> message(first);
   message.Append(second);
+  for (int row = 19; row <= kLastMessageRow; ++row) {
+    GotoXY(1, row);
+    for (int column = 1; column <= kScreenColumns; ++column) WriteChar(' ');
+  }
   GotoXY(1, 19);
   SetTextColor(kLightRed);
   AlertTone();

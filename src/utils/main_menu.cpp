@@ -56,15 +56,14 @@ void NoteFirstReleaseFiles(ShortString<255>& text) {
   text.Clear();
   if (!FirstReleaseFilesIn("")) return;
   if (Settings.CategoryDirectory.Empty() || !FileExists("TOLVANE.CFG")) {
-    text = "First-release files lie beside the door: tl-convert moves them into CATEGORY. Run it "
-           "before you save a new setup.";
+    text = "First-release files lie beside the door; run tl-convert first: it moves them.";
     return;
   }
   bool same = false;
   if (dos::SameFile(Settings.CategoryDirectory.CStr(), ".", same) == dos::kOk && same) return;
-  text = "First-release files lie beside the door, outside its category directory ";
+  text = "First-release files lie beside the door: tl-convert moves them into ";
   text.Append(Settings.CategoryDirectory);
-  text.Append(": tl-convert moves them there.");
+  text.Append(".");
 }
 
 }  // namespace
@@ -96,7 +95,11 @@ void MenuPass() {
   ShortString<255> first_release;
   NoteFirstReleaseFiles(first_release);
   int row = kFirstNoticeRow;
-  ShowNotice(row, kLightRed, SettingsProblem.CStr());
+  if (!SettingsProblem.Empty()) {
+    ShortString<255> problem = SettingsProblem;
+    problem.Append(".");
+    ShowNotice(row, kLightRed, problem.CStr());
+  }
   ShowNotice(row, kYellow, FinishedChange.CStr());
   ShowNotice(row, kYellow, first_release.CStr());
   ShowNotice(row, kLightRed, MenuNotice.CStr());

@@ -172,10 +172,10 @@ TEST_F(MainMenu, FirstReleaseFilesBesideTheDoorAreNamed) {
   };
   const Case cases[] = {
       {"first release", "10\r\n5\r\nY\r\n", "TOLVANE.CAT",
-       "First-release files lie beside the door: tl-convert moves them into CATEGORY."},
+       "First-release files lie beside the door; run tl-convert first: it moves them."},
       {"stranded by a setup", "10\r\n5\r\nY\r\nC:\\DOOR\\CATEGORY\r\n", "CATEGORY.007",
-       "First-release files lie beside the door, outside its category directory"},
-      {"not yet set up", "", "TOLVANE.SIZ", "First-release files lie beside the door:"},
+       "First-release files lie beside the door: tl-convert moves them into C:\\DOOR\\CATEGORY."},
+      {"not yet set up", "", "TOLVANE.SIZ", "First-release files lie beside the door; run tl-convert"},
       {"the door is its own category directory", "10\r\n5\r\nY\r\nC:\\DOOR\r\n", "TOLVANE.CAT", ""},
       {"none", "10\r\n5\r\nY\r\nC:\\DOOR\\CATEGORY\r\n", "CATEGORY.061", ""},
   };
@@ -191,10 +191,15 @@ TEST_F(MainMenu, FirstReleaseFilesBesideTheDoorAreNamed) {
       MenuPass();
     } catch (const OutOfKeys&) {
     }
-    std::string notice = RowText(21) + RowText(22);
+    std::string notice;
+    for (int row = 21; row <= 22; ++row) {
+      std::string line = RowText(row);
+      line.erase(line.find_last_not_of(' ') + 1);
+      if (!line.empty()) notice += (notice.empty() ? "" : " ") + line;
+    }
     std::string expected = c.notice;
     if (expected.empty()) {
-      EXPECT_EQ(notice, std::string(160, ' ')) << c.name;
+      EXPECT_EQ(notice, "") << c.name;
     } else {
       EXPECT_EQ(notice.substr(0, expected.size()), expected) << c.name;
       EXPECT_EQ(ColourAt(1, 21), 14) << c.name;

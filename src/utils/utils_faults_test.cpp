@@ -19,6 +19,7 @@ int RunUtilitiesWithKeys(FakeTerminal& terminal, const std::string& keys) {
 
 int NextRunWithX(FakeTerminal& terminal) { return RunUtilitiesWithKeys(terminal, "X"); }
 
+#ifndef _WIN32
 const std::vector<std::vector<std::string>> kPairs = {
     {"DOOR/TOLVANE.CTL", "DOOR/TOLVANE.CFG"},
     {"DOOR/CATEGORY/TOLVANE.CAT", "DOOR/CATEGORY/TOLVANE.SIZ"},
@@ -36,6 +37,7 @@ void ExpectWholeAfterEveryKill(const Workflow& workflow) {
   std::printf("%ld calls, %d runs killed before one of them, %d killed, %d pairs apart, %d files lost\n",
               report.calls, report.runs, report.killed, report.torn, report.lost);
 }
+#endif
 
 void ExpectNothingLost(const FaultRunReport& report, const std::string& problem) {
   EXPECT_GT(report.calls, 10);

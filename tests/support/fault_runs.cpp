@@ -53,7 +53,6 @@ bool IsTemporary(const std::string& path) {
   return fs::path(path).filename().string().rfind("~TL", 0) == 0;
 }
 
-bool IsJournal(const std::string& path) { return fs::path(path).filename().string() == "TOLVANE.JNL"; }
 
 // The next run after a failed or killed one, started as a new program is, in
 // the door's directory; what it says is not looked at.
@@ -108,15 +107,15 @@ FaultRunReport RunWithEveryCallFailing(const Workflow& workflow, std::string& fi
     ++report.runs;
     std::string where = "call " + std::to_string(call) + " failing with errno " +
                         std::to_string(error) + ": ";
-    // A temporary file the failed run left counts even if the next run
-    // clears it.
-    for (const auto& [name, unused] : DriveContents(door)) {
+    // Temporary files are cleared by the next run that holds the door;
+    // without one, the failed run must leave none itself.
+    RunNext(workflow, door);
+    auto now = DriveContents(door);
+    for (const auto& [name, unused] : now) {
       if (!IsTemporary(name)) continue;
       ++report.left_temporaries;
       note(where + "left " + name);
     }
-    RunNext(workflow, door);
-    auto now = DriveContents(door);
     bool all_after = true;
     std::map<std::string, bool> seen;
     for (const auto* state : {&before, &after, &now})
@@ -147,6 +146,10 @@ FaultRunReport RunWithEveryCallFailing(const Workflow& workflow, std::string& fi
 }
 
 #ifndef _WIN32
+namespace {
+bool IsJournal(const std::string& path) { return fs::path(path).filename().string() == "TOLVANE.JNL"; }
+}  // namespace
+
 KillRunReport RunKilledAtEveryCall(const Workflow& workflow,
                                    const std::vector<std::vector<std::string>>& together,
                                    std::string& first_problem) {

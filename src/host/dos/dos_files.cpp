@@ -376,6 +376,12 @@ int Erase(const char* name) {
 // Under DOS the drives are DOS's own.
 bool DrivesAssumed() { return false; }
 
+bool DriveMapLine(int index, Path& line) {
+  if (index != 0) return false;
+  line = "Drive map: DOS's own drives";
+  return true;
+}
+
 int MayErase(const char* name) {
   uint8_t attributes = 0;
   int code = GetAttributes(name, attributes);

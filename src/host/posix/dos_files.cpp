@@ -71,6 +71,10 @@ int OpenHost(const std::string& path, int flags, bool writing, Handle& handle,
 
 // ---- Temporary files ----
 
+// The temporary files this run made. A run that tests start anew in the same
+// process (CloseAllHandles) leaves its own as a stopped run would.
+std::set<std::string> made_by_this_run;
+
 // Removes the temporary files that runs killed before they could tidy up
 // left in dir: those whose maker no longer runs.
 void ClearLeftoversIn(const std::string& dir) {
@@ -78,7 +82,10 @@ void ClearLeftoversIn(const std::string& dir) {
   if (d == nullptr) return;
   while (const dirent* e = readdir(d)) {
     auto maker = static_cast<pid_t>(MakerOf(e->d_name));
-    if (maker <= 0 || maker == getpid() || kill(maker, 0) == 0 || errno != ESRCH) continue;
+    if (maker <= 0) continue;
+    if (maker == getpid() ? made_by_this_run.count(e->d_name) != 0
+                          : kill(maker, 0) == 0 || errno != ESRCH)
+      continue;
     struct stat st;
     std::string path = Join(dir, e->d_name);
     if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
@@ -95,6 +102,7 @@ void CloseAllHandles() {
     file.fd = -1;
     Forget(file);
   }
+  made_by_this_run.clear();
 }
 
 int Open(const char* name, Access access, Handle& handle) {
@@ -146,6 +154,7 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
                     true);
     if (code == kFileExists) continue;
     if (code == kOk) name = TemporaryPath(full, temporary);
+    if (code == kOk) made_by_this_run.insert(temporary);
     return Report(code);
   }
   return Report(kFileExists);

@@ -356,6 +356,23 @@ bool drives_assumed = false;
 void SetDrivesAssumed(bool assumed) { drives_assumed = assumed; }
 bool DrivesAssumed() { return drives_assumed; }
 
+namespace {
+std::string drive_map_description;
+}  // namespace
+
+void SetDriveMapDescription(const std::string& description) { drive_map_description = description; }
+
+bool DriveMapLine(int index, Path& line) {
+  size_t start = 0;
+  for (int i = 0; i < index && start < drive_map_description.size(); ++i)
+    start = drive_map_description.find('\n', start) + 1;
+  if (start == 0 && index > 0) return false;
+  if (start >= drive_map_description.size()) return false;
+  size_t end = drive_map_description.find('\n', start);
+  line = ForMessage(drive_map_description.substr(start, end - start)).c_str();
+  return true;
+}
+
 std::string HostPath(const char* dos_name) {
   Path full;
   HostName host;

@@ -67,6 +67,7 @@ bool ChooseMap(std::string& cwd, drive_map::Map& map, std::string& message) {
 // TOLVANE_DRIVES came from.
 bool SetUpDrives(const std::string& cwd, const drive_map::Map& map, std::string& message) {
   dos::SetDrivesAssumed(map.assumed);
+  dos::SetDriveMapDescription(drive_map::Describe(map));
   if (dos::InitDrives(drive_map::Text(map).c_str(), cwd, message)) return true;
   if (map.origin != "TOLVANE_DRIVES") message += "; the drive map in use is " + map.origin;
   return false;

@@ -249,6 +249,22 @@ bool InitDrives(const char* drives, const std::string& host_cwd, std::string& me
 void SetDrivesAssumed(bool) {}
 bool DrivesAssumed() { return false; }
 
+namespace {
+std::string drive_map_description = "Drive map: Windows' own drive letters\n";
+}  // namespace
+
+void SetDriveMapDescription(const std::string& description) { drive_map_description = description; }
+
+bool DriveMapLine(int index, Path& line) {
+  size_t start = 0;
+  for (int i = 0; i < index && start < drive_map_description.size(); ++i)
+    start = drive_map_description.find('\n', start) + 1;
+  if ((start == 0 && index > 0) || start >= drive_map_description.size()) return false;
+  size_t end = drive_map_description.find('\n', start);
+  line = host_text::ForMessage(host_text::FromUtf8(drive_map_description.substr(start, end - start))).c_str();
+  return true;
+}
+
 std::string HostPath(const char* dos_name) {
   Path full;
   HostName host;
