@@ -101,13 +101,19 @@ bool StillRuns(DWORD pid) {
 
 // Removes the temporary files that runs killed before they could tidy up
 // left in dir: those whose maker no longer runs.
+// The temporary files this run made. A run that tests start anew in the same
+// process (CloseAllHandles) leaves its own as a stopped run would.
+std::set<std::string> made_by_this_run;
+
 void ClearLeftoversIn(const std::wstring& dir) {
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW(Join(dir, host_text::FromUtf8(kTemporaryPattern)).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return;
   do {
-    DWORD maker = MakerOf(host_text::ToUtf8(data.cFileName));
-    if (maker == 0 || maker == GetCurrentProcessId() || StillRuns(maker)) continue;
+    std::string name = host_text::ToUtf8(data.cFileName);
+    DWORD maker = MakerOf(name);
+    if (maker == 0) continue;
+    if (maker == GetCurrentProcessId() ? made_by_this_run.count(name) != 0 : StillRuns(maker)) continue;
     if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
       ::DeleteFileW(Join(dir, data.cFileName).c_str());
   } while (FindNextFileW(find, &data));
@@ -130,6 +136,7 @@ void CloseAllHandles() {
     if (h != nullptr) ::CloseHandle(h);
     h = nullptr;
   }
+  made_by_this_run.clear();
 }
 
 int Open(const char* name, Access access, Handle& handle) {
@@ -170,6 +177,7 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
     code = OpenHost(Join(host.path, host_text::FromUtf8(temporary)), true, CREATE_NEW, handle);
     if (code == kFileExists) continue;
     if (code == kOk) name = TemporaryPath(full, temporary);
+    if (code == kOk) made_by_this_run.insert(temporary);
     return Report(code);
   }
   return Report(kFileExists);

@@ -155,6 +155,9 @@ TEST_F(Win32Dos, LeftoversOfEndedRunsAreCleared) {
   Handle handle;
   ASSERT_EQ(CreateTemporary("", temporary, handle), kOk);
   Close(handle);
+  EXPECT_TRUE(fs::exists(root_ / "DOOR" / "~TL00001.$00")) << "only a run that holds the door clears";
+  ASSERT_EQ(ClearLeftovers(""), kOk);
+  EXPECT_TRUE(fs::exists(root_ / "DOOR" / std::string(temporary.CStr()).substr(8))) << "this run's own is kept";
   Erase(temporary.CStr());
   EXPECT_FALSE(fs::exists(root_ / "DOOR" / "~TL00001.$00"));
   EXPECT_FALSE(fs::exists(root_ / "DOOR" / "~TLZZZZZ.$00"));
