@@ -7,7 +7,9 @@
 // and calls dos_main; its result is the exit code, given to DOS with
 // function 4Ch. DOS has refused to load the program if it could not give
 // both segments. The compiled C++ code is 16-bit code with 32-bit
-// operands, so every call into it is a 32-bit call.
+// operands, so every call into it is a 32-bit call; the functions called
+// here take no arguments, so the registers the compiled code passes
+// arguments in (-mregparm) do not matter.
         .code16
         .section .text.start, "ax"
         .globl _start
