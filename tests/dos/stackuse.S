@@ -122,32 +122,7 @@ measure:
         popw    %ax
         jmp     chain
 
-// Reads a hex number at DS:SI, after blanks, into DX.
-hex:
-        lodsb
-        cmpb    $' ', %al
-        je      hex
-        xorw    %dx, %dx
-1:
-        cmpb    $'0', %al
-        jb      3f
-        cmpb    $'9', %al
-        jbe     2f
-        andb    $0xDF, %al
-        cmpb    $'A', %al
-        jb      3f
-        cmpb    $'F', %al
-        ja      3f
-        subb    $'A' - '9' - 1, %al
-2:
-        subb    $'0', %al
-        shlw    $4, %dx
-        orb     %al, %dl
-        lodsb
-        jmp     1b
-3:
-        decw    %si
-        ret
+#include "hex.inc"
 
 install:
         movw    $0x81, %si
