@@ -70,5 +70,5 @@ __stack_top = 0xFFFC;
 
 /* Each segment holds 64 KB; the stack keeps at least 8 KB. */
 ASSERT(__code_end <= 0x10000, "the code is larger than its 64 KB segment")
-ASSERT(__bss_end <= 0x10000 - 8 * 1024, "too little room is left for the stack")
+ASSERT(__bss_end <= 0x10000 - 8 * 1024, "less than 8 KB of the 64 KB data segment is left for the stack")
 ASSERT(SIZEOF(.loader) == 0, "the program needs relocations at load")
