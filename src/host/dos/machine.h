@@ -1,5 +1,5 @@
 // The PC as the DOS host reaches it: software interrupts with the registers
-// they take and give, memory outside the program's segment, and I/O ports.
+// they take and give, memory outside the data segment, and I/O ports.
 // The program runs in real mode with a code segment (CS) and a data segment
 // (a small-model .EXE program): every object pointer is an offset in the
 // data segment, which DS, ES and SS all name, and every function pointer an
