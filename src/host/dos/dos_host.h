@@ -15,8 +15,9 @@ extern volatile uint8_t dos_break_flag;
 extern volatile uint16_t dos_critical_error;
 void dos_break_handler();
 void dos_critical_handler();
-// The program segment prefix, at offset 0 of the program's segment.
-extern uint8_t dos_psp[256];
+// The segment of the program segment prefix (the command tail, the
+// environment's segment), which lies outside the data segment.
+extern uint16_t dos_psp_segment;
 }
 
 namespace doshost {

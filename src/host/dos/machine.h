@@ -1,7 +1,9 @@
 // The PC as the DOS host reaches it: software interrupts with the registers
-// they take and give, memory outside the program's segment, and I/O ports.
-// The program runs in real mode in one 64 KB segment (a .COM program), so
-// every pointer is an offset in that segment, which DS, ES and SS all name.
+// they take and give, memory outside the data segment, and I/O ports.
+// The program runs in real mode with a code segment (CS) and a data segment
+// (a small-model .EXE program): every object pointer is an offset in the
+// data segment, which DS, ES and SS all name, and every function pointer an
+// offset in the code segment.
 #ifndef TOLVANE_HOST_DOS_MACHINE_H_
 #define TOLVANE_HOST_DOS_MACHINE_H_
 
@@ -45,16 +47,9 @@ constexpr uint16_t Word(uint8_t high, uint8_t low) { return static_cast<uint16_t
 constexpr uint8_t High(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
 constexpr uint8_t Low(uint16_t word) { return static_cast<uint8_t>(word & 0xFF); }
 
-// The offset of an object in the program's segment.
+// The offset of an object in the data segment.
 inline uint16_t Offset(const void* p) {
   return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
-}
-
-// The program's own segment.
-inline uint16_t OwnSegment() {
-  uint16_t segment;
-  asm("movw %%ds, %0" : "=r"(segment));
-  return segment;
 }
 
 inline uint8_t PeekByte(uint16_t segment, uint16_t offset) {
@@ -84,7 +79,7 @@ inline uint32_t PeekLong(uint16_t segment, uint16_t offset) {
   return value;
 }
 
-// Copies bytes from the program's segment to segment:offset (an even count
+// Copies bytes from the data segment to segment:offset (an even count
 // goes by words, as video memory likes it best).
 inline void CopyOut(uint16_t segment, uint16_t offset, const void* from, uint16_t bytes) {
   uint32_t di = offset, si = Offset(from), count = bytes / 2u;
@@ -108,12 +103,22 @@ inline void OutByte(uint16_t port, uint8_t value) {
   asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port));
 }
 
-// Sets the vector of interrupt number to a handler in the program's segment.
+// Sets the vector of interrupt number to a handler in the code segment:
+// DOS takes the vector from DS:DX, so DS names the code segment meanwhile.
 inline void SetVector(uint8_t number, void (*handler)()) {
-  Registers r;
-  r.ax = Word(0x25, number);
-  r.dx = Offset(reinterpret_cast<const void*>(handler));
-  Interrupt<0x21>(r);
+  uint32_t ax = Word(0x25, number), dx = reinterpret_cast<uintptr_t>(handler);
+  asm volatile(
+      "pushl %%ebp\n\t"
+      "pushw %%ds\n\t"
+      "pushw %%cs\n\t"
+      "popw %%ds\n\t"
+      "int $0x21\n\t"
+      "popw %%ds\n\t"
+      "popl %%ebp\n\t"
+      "cld"
+      : "+a"(ax), "+d"(dx)
+      :
+      : "memory");
 }
 
 }  // namespace pc

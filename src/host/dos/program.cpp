@@ -19,7 +19,7 @@ ShortString<8> program_name;
 void FindProgramName(const char* built_name) {
   program_name = built_name;
   program_name.UpperCase();
-  uint16_t environment = pc::PeekWord(pc::OwnSegment(), 0x2C);
+  uint16_t environment = pc::PeekWord(dos_psp_segment, 0x2C);
   if (environment == 0) return;
   uint16_t at = 0;
   while (at < 0x7FFF && (pc::PeekByte(environment, at) != 0 || pc::PeekByte(environment, at + 1) != 0))
@@ -111,8 +111,10 @@ extern "C" int dos_main() {
   // The command tail: its length at 80h, the text from 81h.
   static char tail[128];
   static char* argv[32];
-  int length = dos_psp[0x80] < 127 ? dos_psp[0x80] : 127;
-  for (int i = 0; i < length; ++i) tail[i] = static_cast<char>(dos_psp[0x81 + i]);
+  uint8_t tail_length = pc::PeekByte(dos_psp_segment, 0x80);
+  int length = tail_length < 127 ? tail_length : 127;
+  for (int i = 0; i < length; ++i)
+    tail[i] = static_cast<char>(pc::PeekByte(dos_psp_segment, static_cast<uint16_t>(0x81 + i)));
   tail[length] = 0;
   int argc = 0;
   argv[argc++] = program_name.text;

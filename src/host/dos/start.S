@@ -1,15 +1,26 @@
-// Start-up of a DOS .COM program. DOS loads the file at offset 100h of one
-// segment that CS, DS, ES and SS all name, with the program segment prefix
-// (PSP) below it. This code checks for a 386 and a whole 64 KB segment,
-// puts the stack at the top of the segment, clears the zeroed data, runs the
-// constructors of static objects and calls dos_main; its result is the exit
-// code, given to DOS with function 4Ch. The compiled C++ code is 16-bit
-// code with 32-bit operands, so every call into it is a 32-bit call.
+// Start-up of the DOS programs, small-model .EXE files (src/host/dos/exe.ld):
+// DOS loads the code and data segments and sets CS:IP and SS:SP from the
+// header, with DS and ES naming the program segment prefix (PSP). This code
+// points DS and ES at the data segment (SS), notes the PSP's segment for
+// what reads it, checks for a 386, puts the stack at the top of the data
+// segment, clears the zeroed data, runs the constructors of static objects
+// and calls dos_main; its result is the exit code, given to DOS with
+// function 4Ch. DOS has refused to load the program if it could not give
+// both segments. The compiled C++ code is 16-bit code with 32-bit
+// operands, so every call into it is a 32-bit call; the functions called
+// here take no arguments, so the registers the compiled code passes
+// arguments in (-mregparm) do not matter.
         .code16
         .section .text.start, "ax"
         .globl _start
 _start:
         cld
+        movw    %ss, %ax
+        movw    %ax, %ds
+        movw    %es, dos_psp_segment
+        movw    %ax, %es
+        movw    %ax, %cs:dos_data_segment
+
         // An 8086 keeps flag bits 12 to 15 set; a 286 in real mode keeps
         // bits 12 to 14 clear. Only a 386 or later can change both.
         pushf
@@ -31,18 +42,10 @@ _start:
         testw   $0x7000, %ax
         jz      .Lno386
 
-        // The memory DOS gave the program must reach the end of its segment
-        // (PSP:0002 is the first paragraph past it).
-        movw    %cs, %ax
-        addw    $0x1000, %ax
-        jc      .Lnomemory
-        cmpw    %ax, 0x0002
-        jb      .Lnomemory
-
-        // The stack at the top of the segment; the upper halves of the
-        // 32-bit registers the compiled code addresses with must be zero.
-        xorl    %esp, %esp
-        movw    $0xFFFC, %sp
+        // The stack at the top of the data segment; the upper halves of
+        // the 32-bit registers the compiled code addresses with must be
+        // zero.
+        movl    $__stack_top, %esp
         xorl    %ebp, %ebp
 
         // Zeroed data: from __bss_start to __bss_end.
@@ -69,26 +72,25 @@ _start:
 
 .Lno386:
         movw    $.Lno386_text, %dx
-        jmp     .Lfail
-.Lnomemory:
-        movw    $.Lnomemory_text, %dx
-.Lfail:
         movb    $0x09, %ah
         int     $0x21
         movw    $0x4C01, %ax
         int     $0x21
 
-.Lno386_text:
-        .ascii  "This program needs a 386 processor or later.\r\n$"
-.Lnomemory_text:
-        .ascii  "Not enough memory: this program needs 64 KB.\r\n$"
+// The data segment, for the interrupt handlers, which DOS calls with any
+// DS.
+dos_data_segment:
+        .word   0
 
 // Ctrl-C and Ctrl-Break: DOS calls interrupt 23h when it sees one. The
 // handler only notes it and lets DOS go on; the program looks at the note
 // where it can stop cleanly. DOS puts the vector back when the program ends.
         .globl dos_break_handler
 dos_break_handler:
-        movb    $1, %cs:dos_break_flag
+        pushw   %ds
+        movw    %cs:dos_data_segment, %ds
+        movb    $1, dos_break_flag
+        popw    %ds
         iret
 
 // Critical errors (a drive not ready, a write-protected disk, a bad
@@ -97,9 +99,22 @@ dos_break_handler:
 // which error it was.
         .globl dos_critical_handler
 dos_critical_handler:
-        movw    %di, %cs:dos_critical_error
+        pushw   %ds
+        movw    %cs:dos_data_segment, %ds
+        movw    %di, dos_critical_error
+        popw    %ds
         movb    $3, %al
         iret
+
+        .section .rodata
+.Lno386_text:
+        .ascii  "This program needs a 386 processor or later.\r\n$"
+
+        .section .data
+        .globl dos_psp_segment
+        .balign 2
+dos_psp_segment:
+        .word   0
 
         .section .bss
         .globl dos_break_flag, dos_critical_error
