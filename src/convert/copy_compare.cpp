@@ -6,9 +6,8 @@
 
 namespace {
 
-// Each file is read in blocks of this size, both into one buffer: the DOS
-// program's one segment has little room to spare.
-constexpr uint16_t kBlock = 1024;
+// Each file is read in blocks of the copy's own size, both into one buffer.
+constexpr uint16_t kBlock = 2048;
 
 // Whether the first count bytes of two blocks are the same, a word at a
 // time: the blocks are words, which Read fills as bytes.
