@@ -47,7 +47,7 @@ bool CheckBeforeChanging(Conversion& c, const DoorPaths& paths) {
     return false;
   }
   c.source = paths.door;
-  c.target.Assign(paths.category.text, paths.category.length);  // 80 at most: checked
+  c.target = check.path;
   if (RefuseUnerasable(c) == 0) return true;
   ShowUnerasable(c);
   return false;

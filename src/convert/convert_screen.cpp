@@ -56,7 +56,8 @@ void ShowWrapped(const char* text) {
 
 void ShowProblem(const char* first, const char* second = "", const char* third = "") {
   StartProblem();
-  ShortString<255> text(first);
+  ShortString<255> text;
+  text.Append(first);
   text.Append(second);
   text.Append(third);
   ShowWrapped(text.CStr());
@@ -118,7 +119,8 @@ void ListRefused(const Conversion& c, const char* prefix, Problem only = Problem
     if (original.stage != Stage::kRefused) continue;
     if (only != Problem::kNone && original.problem != only) continue;
     if (++listed > kRefusalsNamed) continue;
-    ShortString<255> line(prefix);
+    ShortString<255> line;
+    line.Append(prefix);
     line.Append(FirstReleaseFile(i));
     line.Append(": ");
     AppendProblem(line, original);

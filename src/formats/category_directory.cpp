@@ -16,11 +16,13 @@ DirectoryCheck CheckCategoryDirectory(const ShortString<255>& path) {
     while (end < path.length && path.text[end] != '\\') ++end;
     if (dos::IsDosName(path.text + start, end - start)) continue;
     check.code = DirectoryCheck::kNotDosName;
-    check.component.Assign(path.text + start, end - start);
+    check.component.AssignCut(path.text + start, end - start);
     return check;
   }
   check.dos_error = dos::NameIsUnique(path.CStr());
   if (check.dos_error != dos::kOk) check.code = DirectoryCheck::kNotUnique;
+  // Held to 80 characters above: nothing is cut.
+  if (check.ok()) check.path.AssignCut(path);
   return check;
 }
 
@@ -39,8 +41,8 @@ void ShowDirectoryProblem(const DirectoryCheck& check, const char* outcome) {
                   "no blanks).");
       break;
     case DirectoryCheck::kNotUnique:
-      text = check.dos_error == dos::kAmbiguousName ? "The door's path is ambiguous: "
-                                                    : "The door's path cannot be looked at: ";
+      if (check.dos_error == dos::kAmbiguousName) text = "The door's path is ambiguous: ";
+      else text = "The door's path cannot be looked at: ";
       text.Append(dos::ErrorText(check.dos_error));
       text.Append(".");
       break;

@@ -12,6 +12,7 @@
 
 struct DirectoryCheck {
   enum Code : uint8_t { kStorable, kTooLong, kNotDosName, kNotUnique } code = kStorable;
+  ShortString<80> path;       // the path, whole, when it can be stored
   ShortString<80> component;  // the component that is no DOS name
   int dos_error = 0;          // why the name is not unique
   bool ok() const { return code == kStorable; }

@@ -33,8 +33,9 @@ bool NextCatalogueRecord(CatalogueReader& reader, CatalogueRecord& record) {
     reader.filled = static_cast<uint16_t>(reader.filled / kCatalogueRecordSize * kCatalogueRecordSize);
   }
   const uint8_t* bytes = reader.block + reader.at;
+  // A length byte past 12 is read as 12, all the record holds.
   int length = bytes[0] > 12 ? 12 : bytes[0];
-  record.Assign(reinterpret_cast<const char*>(bytes + 1), length);
+  record.AssignCut(reinterpret_cast<const char*>(bytes + 1), length);
   reader.at = static_cast<uint16_t>(reader.at + kCatalogueRecordSize);
   ++reader.taken;
   return true;
@@ -138,7 +139,7 @@ int CatalogueSize(uint32_t& size) {
 
 // Takes the addition back after a failure; the journal goes only once the
 // files are as before, else the next run finishes the addition instead.
-[[noreturn]] void FailAddition(const CatalogueAppend& append, const char* door, const char* file,
+[[noreturn]] void FailAddition(const CatalogueAppend& append, const dos::Path& door, const char* file,
                                int error) {
   if (TakeBackCatalogueRecord(append) == dos::kOk) EraseJournal(door);
   FailOnFile("Cannot write", file, error);
@@ -146,7 +147,7 @@ int CatalogueSize(uint32_t& size) {
 
 }  // namespace
 
-void AddCatalogueEntry(const CatalogueRecord& record, int16_t total, const char* door) {
+void AddCatalogueEntry(const CatalogueRecord& record, int16_t total, const dos::Path& door) {
   Journal journal;
   journal.kind = Journal::kAddition;
   journal.record = record;

@@ -71,7 +71,7 @@ int TakeBackCatalogueRecord(const CatalogueAppend& append);
 // is first written down in the journal of the door's directory `door`
 // (door_journal.h). A failure ends the program with a message naming the
 // file, after taking the change back.
-void AddCatalogueEntry(const CatalogueRecord& record, int16_t total, const char* door);
+void AddCatalogueEntry(const CatalogueRecord& record, int16_t total, const dos::Path& door);
 
 // What TOLVANE.SIZ holds: a missing or empty file is a total of 0. A failure
 // to read it ends the program naming the file.

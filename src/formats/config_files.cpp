@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr const char* kControlFile = "TOLVANE.CTL";
-constexpr const char* kSettingsFile = "TOLVANE.CFG";
+constexpr char kControlFile[] = "TOLVANE.CTL";
+constexpr char kSettingsFile[] = "TOLVANE.CFG";
 
 template <int Max>
 void WriteLine(WholeFile& file, const ShortString<Max>& line) {
@@ -122,8 +122,9 @@ void DescribeBareLineFeeds(const GameSettings& door_reads, ShortString<255>& tex
 ShortString<12> LastComponent(const dos::Path& full) {
   int start = full.length;
   while (start > 0 && full.text[start - 1] != '\\' && full.text[start - 1] != ':') --start;
+  // A temporary file's name is a DOS name: it fits.
   ShortString<12> name;
-  name.Assign(full.text + start, full.length - start);
+  name.AssignCut(full.text + start, full.length - start);
   return name;
 }
 

@@ -22,7 +22,7 @@ struct ConfigFiles : ::testing::Test {
 
 TEST_F(ConfigFiles, ControlFileLinesInOrderWithFixedTail) {
   ControlLines lines;
-  lines.SysopFirst = ("SYSOPFIRST " + std::string(75, 'f')).c_str();
+  lines.SysopFirst.AssignCut(("SYSOPFIRST " + std::string(75, 'f')).c_str());
   lines.SysopLast = "SYSOPLAST ";
   lines.BbsName = "BBSNAME  The \x8E Board ";
   lines.BbsType = "BBSTYPE QUICK";
@@ -51,7 +51,8 @@ TEST_F(ConfigFiles, SettingsFileNumbersAndRoundTrip) {
       {32767, -32768, 'N', "", "32767\r\n-32768\r\nN\r\n\r\n"},
   };
   for (const Case& c : cases) {
-    GameSettings out{c.words, c.loss, c.show, c.directory};
+    GameSettings out{c.words, c.loss, c.show, {}};
+    out.CategoryDirectory.AssignCut(c.directory);
     WriteSettingsFile(out);
     EXPECT_EQ(door.Get("TOLVANE.CFG"), c.bytes);
     GameSettings in{1, 1, 'x', "stale"};

@@ -11,14 +11,14 @@ ShortString<255> FinishedChange;
 namespace {
 
 // The journal's name or a file of its directory, in full, for messages.
-FileName InDirectory(const char* directory, const char* name) {
-  FileName full(directory);
-  if (full.Empty()) return FileName(name);
-  JoinPath(full, name);
+FileName InDirectory(const dos::Path& directory, const char* name) {
+  FileName full = directory;
+  if (full.Empty()) full.AssignCut(name);
+  else JoinPath(full, name);
   return full;
 }
 
-void FinishInterruptedChange(const char* door) {
+void FinishInterruptedChange(const dos::Path& door) {
   Journal journal;
   JournalStatus status = ReadJournal(door, journal);
   FileName name = InDirectory(door, kJournalFile);
@@ -36,7 +36,7 @@ void FinishInterruptedChange(const char* door) {
     ShortString<255> action("Cannot finish ");
     action.Append(what);
     action.Append(", which a stopped run left half-done:");
-    FailOnFile(action.CStr(), InDirectory(journal.directory.CStr(), redo.file.CStr()).CStr(), redo.dos_error);
+    FailOnFile(action.CStr(), InDirectory(journal.directory, redo.file.CStr()).CStr(), redo.dos_error);
   }
   int error = EraseJournal(door);
   if (error != dos::kOk) FailOnFile("Cannot erase", name.CStr(), error);
@@ -54,11 +54,11 @@ void FinishInterruptedChange(const char* door) {
 
 // The category directory that TOLVANE.CFG in the door's directory names;
 // empty when there is none or it cannot be read (the menu says why).
-Line80 CategoryDirectoryOf(const char* door) {
+Line80 CategoryDirectoryOf(const dos::Path& door) {
   Line80 directory;
   dos::Path back;
   if (dos::GetCurrentDirectory(back) != dos::kOk) return directory;
-  if (door[0] != 0 && dos::ChangeDirectory(door) != dos::kOk) return directory;
+  if (!door.Empty() && dos::ChangeDirectory(door.CStr()) != dos::kOk) return directory;
   bool exists = false;
   GameSettings settings;
   if (LookFor("TOLVANE.CFG", exists) == dos::kOk && exists && ReadSettingsFile(settings).ok())
@@ -70,16 +70,16 @@ Line80 CategoryDirectoryOf(const char* door) {
 
 }  // namespace
 
-bool HoldDoor(const char* door, dos::Handle& lock) {
-  if (!LockDoor(door, lock)) return false;
+bool HoldDoor(const dos::Path& door, dos::Handle& lock) {
+  if (!LockDoor(door.CStr(), lock)) return false;
   FinishInterruptedChange(door);
   // Clearing is tidying: a directory that cannot be looked at is left as it is.
   // The category directory TOLVANE.CFG names, and CATEGORY below the door,
   // which the setup makes before TOLVANE.CFG names it.
-  dos::ClearLeftovers(door);
+  dos::ClearLeftovers(door.CStr());
   Line80 category = CategoryDirectoryOf(door);
   if (!category.Empty()) dos::ClearLeftovers(category.CStr());
-  FileName made(door);
+  FileName made = door;
   if (made.Empty()) made = "CATEGORY";
   else JoinPath(made, "CATEGORY");
   dos::ClearLeftovers(made.CStr());

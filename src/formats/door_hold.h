@@ -12,7 +12,7 @@
 // door: the door's directory in full, "" for the current one. False when
 // another tool keeps the door busy. A failure to hold it, or to finish the
 // change a journal names, ends the program with a message.
-bool HoldDoor(const char* door, dos::Handle& lock);
+bool HoldDoor(const dos::Path& door, dos::Handle& lock);
 void ReleaseDoor(dos::Handle lock);
 
 // What the holds of this run finished for a stopped run, for the screen;

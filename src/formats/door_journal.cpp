@@ -20,7 +20,7 @@ constexpr const char kAddition[] = "ADDITION";
 constexpr const char kReplacement[] = "REPLACEMENT";
 constexpr long kLargestCatalogue = kMaxCatalogueRecords * kCatalogueRecordSize + kCatalogueRecordSize - 1;
 
-FileName JournalName(const char* door) { return JournalPath(door); }
+FileName JournalName(const dos::Path& door) { return JournalPath(door); }
 
 // A name a journal may hold: one to twelve characters, no control character.
 bool PlainField(const ShortString<255>& text) {
@@ -42,10 +42,9 @@ bool ReadAddition(TextReader& reader, Journal& journal) {
   if (!ReadLongField(reader, 0, kLargestCatalogue, size)) return false;
   SkipLine(reader);
   ShortString<255> name = ReadLine(reader);
-  if (!PlainField(name) || !ReadNumberField(reader, journal.total)) return false;
+  if (!PlainField(name) || !journal.record.Assign(name)) return false;
   journal.catalogue_size = static_cast<uint32_t>(size);
-  journal.record = name.CStr();
-  return true;
+  return ReadNumberField(reader, journal.total);
 }
 
 bool ReadReplacement(TextReader& reader, Journal& journal) {
@@ -54,8 +53,8 @@ bool ReadReplacement(TextReader& reader, Journal& journal) {
     ShortString<255> temporary = ReadLine(reader), target = ReadLine(reader);
     if (temporary.Empty() && target.Empty()) break;
     if (!PlainField(temporary) || !PlainField(target)) return false;
-    journal.temporary[journal.files] = temporary.CStr();
-    journal.target[journal.files] = target.CStr();
+    if (!journal.temporary[journal.files].Assign(temporary) || !journal.target[journal.files].Assign(target))
+      return false;
     ++journal.files;
   }
   return journal.files > 0;
@@ -134,16 +133,16 @@ Redo RedoReplacement(const Journal& journal) {
 
 }  // namespace
 
-ShortString<255> JournalPath(const char* door) {
-  ShortString<255> name(door);
+ShortString<255> JournalPath(const dos::Path& door) {
+  ShortString<255> name = door;
   if (!name.Empty()) JoinPath(name, kJournalFile);
   else name = kJournalFile;
   return name;
 }
 
-int WriteJournal(const char* door, const Journal& journal) {
+int WriteJournal(const dos::Path& door, const Journal& journal) {
   WholeFile file;
-  BeginWholeFile(file, JournalName(door).CStr());
+  BeginWholeFile(file, JournalName(door));
   WriteTextLine(file, kHeading);
   WriteTextLine(file, journal.kind == Journal::kAddition ? kAddition : kReplacement);
   WriteTextLine(file, journal.directory.text, journal.directory.length);
@@ -166,12 +165,12 @@ int WriteJournal(const char* door, const Journal& journal) {
 // The erasure need not reach the disk at once: a journal that comes back
 // after a power cut names a change already made, and making it again
 // changes nothing.
-int EraseJournal(const char* door) {
+int EraseJournal(const dos::Path& door) {
   int error = dos::Erase(JournalName(door).CStr());
   return dos::MeansAbsent(error) ? dos::kOk : error;
 }
 
-JournalStatus ReadJournal(const char* door, Journal& journal) {
+JournalStatus ReadJournal(const dos::Path& door, Journal& journal) {
   FileName name = JournalName(door);
   JournalStatus status;
   bool exists = false;

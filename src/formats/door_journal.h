@@ -37,9 +37,9 @@ struct Journal {
 // error code.
 // Writes the journal whole and on the disk, before the change begins; a
 // journal that failed to reach the disk is taken away again.
-int WriteJournal(const char* door, const Journal& journal);
+int WriteJournal(const dos::Path& door, const Journal& journal);
 // Takes it away once the change is made (or taken back).
-int EraseJournal(const char* door);
+int EraseJournal(const dos::Path& door);
 
 struct JournalStatus {
   enum Code : uint8_t { kNone, kFound, kUnreadable, kUnknown } code = kNone;
@@ -47,7 +47,7 @@ struct JournalStatus {
 };
 // Reads the journal, if there is one. kUnknown: it holds no change these
 // tools write.
-JournalStatus ReadJournal(const char* door, Journal& journal);
+JournalStatus ReadJournal(const dos::Path& door, Journal& journal);
 
 // The outcome of making a journal's change again.
 struct Redo {
@@ -61,7 +61,7 @@ struct Redo {
 Redo RedoJournal(const Journal& journal);
 
 // The journal's name in the door's directory, for messages.
-ShortString<255> JournalPath(const char* door);
+ShortString<255> JournalPath(const dos::Path& door);
 
 // One line for the sysop on what the change was: "the addition of WORDS.TL
 // (word total 120) in C:\DOOR\CATEGORY".

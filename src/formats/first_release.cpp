@@ -12,20 +12,20 @@ ShortString<12> FirstReleaseFile(int index) {
 
 namespace {
 
-bool ThereIs(const char* directory, const char* name) {
-  FileName full(directory);
+bool ThereIs(const dos::Path& directory, const ShortString<12>& name) {
+  FileName full = directory;
   if (full.Empty()) full = name;
-  else JoinPath(full, name);
+  else JoinPath(full, name.CStr());
   return FileExists(full);
 }
 
 }  // namespace
 
-bool FirstReleaseFilesIn(const char* directory) {
+bool FirstReleaseFilesIn(const dos::Path& directory) {
   if (ThereIs(directory, kCatalogueFile) || ThereIs(directory, kWordTotalFile)) return true;
   // One look tells whether any name of the form is there at all.
   if (!ThereIs(directory, "CATEGORY.0??")) return false;
   for (int i = 2; i < kFirstReleaseFiles; ++i)
-    if (ThereIs(directory, FirstReleaseFile(i).CStr())) return true;
+    if (ThereIs(directory, FirstReleaseFile(i))) return true;
   return false;
 }

@@ -4,6 +4,7 @@
 #ifndef TOLVANE_FORMATS_FIRST_RELEASE_H_
 #define TOLVANE_FORMATS_FIRST_RELEASE_H_
 
+#include "platform/dos.h"
 #include "platform/short_string.h"
 
 constexpr int kFirstReleaseFiles = 2 + 60;
@@ -13,6 +14,6 @@ ShortString<12> FirstReleaseFile(int index);
 
 // Whether any of them lies in the directory ("" for the current one). A
 // failure to look ends the program naming the file.
-bool FirstReleaseFilesIn(const char* directory);
+bool FirstReleaseFilesIn(const dos::Path& directory);
 
 #endif  // TOLVANE_FORMATS_FIRST_RELEASE_H_

@@ -159,14 +159,14 @@ void ReadLine(ShortString<255>& line) {
     if (key == 13) break;
     if (key == 8) {
       if (line.length > 0) {
-        line.Assign(line.text, line.length - 1);
+        line.Truncate(line.length - 1);
         screen.Back();
         screen.Put(' ');
         screen.Back();
       }
     } else if (key == 27) {
       while (line.length > 0) {
-        line.Assign(line.text, line.length - 1);
+        line.Truncate(line.length - 1);
         screen.Back();
         screen.Put(' ');
         screen.Back();

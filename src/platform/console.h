@@ -54,7 +54,7 @@ template <int Max>
 void ReadText(ShortString<Max>& text) {
   ShortString<255> line;
   ReadLine(line);
-  text = line;
+  text.AssignCut(line);
 }
 // The first character of a line, the rest dropped; an empty line gives the
 // line end (13).

@@ -18,7 +18,7 @@ bool DropLastComponent(Path& full) {
   if (full.length <= 2) return false;
   int end = full.length - 1;
   while (full.text[end] != '\\') --end;
-  full.Assign(full.text, end);
+  full.Truncate(end);
   return true;
 }
 
@@ -185,8 +185,9 @@ int FullName(const char* name, const CurrentDirs& current, Path& full) {
 void SplitFullName(const Path& full, Path& dir, Path& last) {
   int slash = full.length - 1;
   while (slash > 2 && full.text[slash] != '\\') --slash;
-  dir.Assign(full.text, slash > 2 ? slash : 3);
-  last.Assign(full.text + slash + 1, full.length - slash - 1);
+  dir = full;
+  dir.Truncate(slash > 2 ? slash : 3);
+  last.AssignCut(full.text + slash + 1, full.length - slash - 1);  // no longer than full
 }
 
 bool MatchesPattern(const char* pattern, const char* name) {

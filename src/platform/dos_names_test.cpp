@@ -98,8 +98,9 @@ TEST(DosNamesTest, SplitsFullNamesBeforeTheLastComponent) {
       {"C:\\", "C:\\", ""},
   };
   for (auto& c : cases) {
-    Path dir, last;
-    SplitFullName(Path(c[0]), dir, last);
+    Path full, dir, last;
+    full.AssignCut(c[0]);
+    SplitFullName(full, dir, last);
     EXPECT_STREQ(dir.CStr(), c[1]) << c[0];
     EXPECT_STREQ(last.CStr(), c[2]) << c[0];
   }

@@ -1,7 +1,9 @@
 // ShortString: a length-prefixed string of code page 437 bytes with a fixed
-// maximum, as the door's files and screens use them. Assigning or appending
-// past the maximum keeps only what fits, silently. The bytes are always
-// followed by a NUL so that a ShortString can be handed on as a C string.
+// maximum, as the door's files and screens use them. A value that might be
+// longer than the maximum is never cut silently: the assignment says what
+// happens (see below). Appending past the maximum keeps only what fits. The
+// bytes are always followed by a NUL so that a ShortString can be handed on
+// as a C string.
 #ifndef TOLVANE_PLATFORM_SHORT_STRING_H_
 #define TOLVANE_PLATFORM_SHORT_STRING_H_
 
@@ -19,30 +21,58 @@ struct ShortString {
 
   static constexpr int kMax = Max;
 
+  // A text that always fits converts by itself: a literal of at most Max
+  // characters, or a ShortString whose maximum is no greater. Anything that
+  // might not fit says what is to happen: Assign tells whether it fitted,
+  // AssignCut keeps the first Max characters on purpose.
   ShortString() = default;
-  ShortString(const char* s) { Assign(s); }  // NOLINT: plain texts convert
-  template <int Other>
-  ShortString(const ShortString<Other>& s) {  // NOLINT: cutting is the point
-    Assign(s.text, s.length);
+  template <int N>
+    requires(N - 1 <= Max)
+  ShortString(const char (&s)[N]) {  // NOLINT: literals convert
+    Store(s, CountOf(s));
   }
-
-  ShortString& operator=(const char* s) { Assign(s); return *this; }
   template <int Other>
+    requires(Other <= Max)
+  ShortString(const ShortString<Other>& s) {  // NOLINT: widening is safe
+    Store(s.text, s.length);
+  }
+  template <int N>
+    requires(N - 1 <= Max)
+  ShortString& operator=(const char (&s)[N]) {
+    Store(s, CountOf(s));
+    return *this;
+  }
+  template <int Other>
+    requires(Other <= Max)
   ShortString& operator=(const ShortString<Other>& s) {
-    Assign(s.text, s.length);
+    Store(s.text, s.length);
     return *this;
   }
 
-  void Clear() { length = 0; text[0] = 0; }
-
-  void Assign(const char* s, int n) {
-    if (n > Max) n = Max;
-    if (n < 0) n = 0;
-    for (int i = 0; i < n; ++i) text[i] = s[i];
-    length = static_cast<uint8_t>(n);
-    text[n] = 0;
+  // The whole text, or, when it is longer than Max, its first Max characters
+  // and false.
+  [[nodiscard]] bool Assign(const char* s, int n) {
+    Store(s, n);
+    return n <= Max;
   }
-  void Assign(const char* s) { Assign(s, CountOf(s)); }
+  [[nodiscard]] bool Assign(const char* s) { return Assign(s, CountOf(s)); }
+  template <int Other>
+  [[nodiscard]] bool Assign(const ShortString<Other>& s) {
+    return Assign(s.text, s.length);
+  }
+  // Where a value is meant to be cut to its first Max characters.
+  void AssignCut(const char* s, int n) { Store(s, n); }
+  void AssignCut(const char* s) { Store(s, CountOf(s)); }
+  template <int Other>
+  void AssignCut(const ShortString<Other>& s) {
+    Store(s.text, s.length);
+  }
+
+  void Clear() { length = 0; text[0] = 0; }
+  // Keeps the first n characters.
+  void Truncate(int n) {
+    if (n < length) Store(text, n);
+  }
 
   void Append(const char* s, int n) {
     int room = Max - length;
@@ -86,9 +116,20 @@ struct ShortString {
       if (text[i] != o.text[i]) return false;
     return true;
   }
-  bool operator==(const char* s) const { return *this == ShortString<255>(s); }
+  bool operator==(const char* s) const {
+    ShortString<255> other;
+    other.AssignCut(s);
+    return *this == other;
+  }
 
  private:
+  void Store(const char* s, int n) {
+    if (n > Max) n = Max;
+    if (n < 0) n = 0;
+    for (int i = 0; i < n; ++i) text[i] = s[i];
+    length = static_cast<uint8_t>(n);
+    text[n] = 0;
+  }
   static int CountOf(const char* s) {
     int n = 0;
     while (s[n] != 0 && n < 255) ++n;

@@ -24,14 +24,15 @@ namespace {
 
 // The directory part of a name: "C:\DOOR" of "C:\DOOR\X", "C:\" of "C:\X",
 // "" (the current directory) of a bare name.
-dos::Path DirectoryOf(const char* name) {
-  dos::Path path(name);
+dos::Path DirectoryOf(const FileName& name) {
+  dos::Path path = name;
   int slash = path.length - 1;
   while (slash >= 0 && path.text[slash] != '\\') --slash;
+  // What is kept is the name's own beginning, which always fits.
   if (slash < 0) {
-    path.Assign(name, path.length >= 2 && path.text[1] == ':' ? 2 : 0);
+    path.AssignCut(name.text, path.length >= 2 && path.text[1] == ':' ? 2 : 0);
   } else {
-    path.Assign(name, slash == 2 && path.text[1] == ':' ? 3 : slash);
+    path.AssignCut(name.text, slash == 2 && path.text[1] == ':' ? 3 : slash);
   }
   return path;
 }
@@ -95,7 +96,7 @@ CopyResult CopyThroughTemporary(const FileName& source, const FileName& target,
     return same ? CopySameName : CopyNoTarget;
   }
   dos::Path temporary;
-  if (dos::CreateTemporary(DirectoryOf(target.CStr()).CStr(), temporary, out) != dos::kOk) {
+  if (dos::CreateTemporary(DirectoryOf(target).CStr(), temporary, out) != dos::kOk) {
     dos::Close(in);
     return CopyNoTarget;
   }
@@ -116,7 +117,7 @@ CopyResult CopyThroughTemporary(const FileName& source, const FileName& target,
   }
   // In place, but not known to be on the disk: as good as not copied.
   if (commit == DirectoryCommit::kWithEachCopy &&
-      dos::CommitDirectory(DirectoryOf(target.CStr()).CStr()) != dos::kOk) return CopyShortWrite;
+      dos::CommitDirectory(DirectoryOf(target).CStr()) != dos::kOk) return CopyShortWrite;
   return CopyDone;
 }
 
@@ -147,7 +148,8 @@ int CopyToTemporary(const char* source, const char* directory, dos::Path& tempor
 }
 
 void FailOnFile(const char* action, const char* name, int dos_error) {
-  ShortString<255> message(action);
+  ShortString<255> message;
+  message.Append(action);
   message.Append(" ");
   dos::Path full;
   bool relative = !(name[0] != 0 && name[1] == ':');
@@ -175,14 +177,14 @@ int CheckReplaceable(const char* name) {
   return error;
 }
 
-void BeginWholeFile(WholeFile& file, const char* name) {
+void BeginWholeFile(WholeFile& file, const FileName& name) {
   file.name = name;
   file.handle = -1;
   // A file of that name that may not be replaced refuses before anything is
   // done: a directory, a pipe or a device, or a read-only file.
-  file.error = CheckReplaceable(name);
+  file.error = CheckReplaceable(name.CStr());
   if (file.error != dos::kOk) return;
-  file.error = dos::CreateTemporary(DirectoryOf(name).CStr(), file.temporary, file.handle);
+  file.error = dos::CreateTemporary(DirectoryOf(file.name).CStr(), file.temporary, file.handle);
 }
 
 void WriteWholeFile(WholeFile& file, const char* bytes, int count) {
@@ -216,7 +218,7 @@ void DiscardWholeFile(WholeFile& file) {
 int CompleteWholeFile(WholeFile& file) {
   CommitWholeFile(file);
   ReplaceWholeFile(file);
-  if (file.error == dos::kOk) file.error = dos::CommitDirectory(DirectoryOf(file.name.CStr()).CStr());
+  if (file.error == dos::kOk) file.error = dos::CommitDirectory(DirectoryOf(file.name).CStr());
   if (file.error != dos::kOk) DiscardWholeFile(file);
   return file.error;
 }

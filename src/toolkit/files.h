@@ -81,7 +81,7 @@ struct WholeFile {
 // none. The DOS error code.
 int CheckReplaceable(const char* name);
 // Checks that the file may be replaced and creates the temporary file.
-void BeginWholeFile(WholeFile& file, const char* name);
+void BeginWholeFile(WholeFile& file, const FileName& name);
 void WriteWholeFile(WholeFile& file, const char* bytes, int count);
 // Puts the new contents on the disk and closes the temporary file.
 void CommitWholeFile(WholeFile& file);

@@ -27,7 +27,11 @@ TEST(FileExists, AnyKindOfEntryAndWildcards) {
       {"*.*", true},           {"*.ARJ", false},        {"C:\\DOOR\\TOLVANE.CFG", true},
       {"C:\\NOWHERE\\X", false}, {"Q:\\X", false},      {"", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
+  for (const Case& c : cases) {
+    FileName name;
+    name.AssignCut(c.name);
+    EXPECT_EQ(FileExists(name), c.exists) << c.name;
+  }
 }
 
 TEST(CopyFile, CopiesWholeFilesOfEverySize) {

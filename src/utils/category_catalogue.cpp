@@ -56,7 +56,8 @@ void ShowNameMessage(uint8_t colour, bool tone, const char* text, const char* mo
   SetTextColor(kWhite);
   WriteText(CategoryName);
   SetTextColor(colour);
-  ShortString<255> message(text);
+  ShortString<255> message;
+  message.Append(text);
   message.Append(more);
   WriteWrapped(message.CStr());
   if (WhereY() > MessageBottom) MessageBottom = WhereY();
@@ -71,7 +72,8 @@ void ShowNameProblem(const char* text, const char* more = "") {
 // (1,19), broken between words, a pause to read it. The rows it may take
 // are blanked first, so that no notice of the menu runs through it.
 void Refuse(const char* first, const char* second) {
-  ShortString<255> message(first);
+  ShortString<255> message;
+  message.Append(first);
   message.Append(second);
   for (int row = 19; row <= kLastMessageRow; ++row) {
     GotoXY(1, row);
@@ -196,7 +198,7 @@ void AddUnderHold() {
     ShowNameProblem(" would carry the total past 32767.");
     return;
   }
-  AddCatalogueEntry(CategoryName, static_cast<int16_t>(WordTotal + count.words), StartDirectory.CStr());
+  AddCatalogueEntry(CategoryName, static_cast<int16_t>(WordTotal + count.words), StartDirectory);
   WordTotal = static_cast<int16_t>(WordTotal + count.words);
   if (count.Remainder() == 0) return;
   // A word list in another form, such as text, counts as the door counts
@@ -298,7 +300,7 @@ void AddCategoryFile() {
   // The door is held while the catalogue and the total change, and both are
   // read again under the hold: another tool may have added meanwhile.
   dos::Handle lock = -1;
-  if (!HoldDoor(StartDirectory.CStr(), lock)) {
+  if (!HoldDoor(StartDirectory, lock)) {
     ShowNameProblem(" was not added: another tool is at work in this door. Try again.");
     return;
   }

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr uint8_t kSquare = 254;
-const char* const kPlayerFiles[] = {"TLSCORE.DAT", "TOLVANE.USR", "TOLVANE.TIM"};
+const ShortString<12> kPlayerFiles[] = {"TLSCORE.DAT", "TOLVANE.USR", "TOLVANE.TIM"};
 
 void WriteAt(int column, int row, uint8_t colour, const char* text) {
   GotoXY(column, row);
@@ -79,7 +79,7 @@ void StartUtilities() {
   // finished, and its leftovers go. A door another tool holds is being
   // seen to by that tool.
   dos::Handle lock = -1;
-  if (HoldDoor(StartDirectory.CStr(), lock)) ReleaseDoor(lock);
+  if (HoldDoor(StartDirectory, lock)) ReleaseDoor(lock);
 }
 
 void RunUtilities() {
@@ -146,10 +146,10 @@ void ResetPlayerData() {
   WriteLineEnd();
   uint8_t answer = ReadKey();
   if (answer != 'Y' && answer != 'y') return;
-  for (const char* name : kPlayerFiles) {
+  for (const ShortString<12>& name : kPlayerFiles) {
     if (!FileExists(name)) continue;
-    int error = dos::Erase(name);
-    if (error != dos::kOk) FailOnFile("Cannot erase", name, error);
+    int error = dos::Erase(name.CStr());
+    if (error != dos::kOk) FailOnFile("Cannot erase", name.CStr(), error);
   }
 }
 
@@ -159,7 +159,7 @@ void SaveAndFinish() {
     // work in the door is waited for, and if it stays, nothing is written
     // and the menu comes back.
     dos::Handle lock = -1;
-    if (!HoldDoor(StartDirectory.CStr(), lock)) {
+    if (!HoldDoor(StartDirectory, lock)) {
       MenuNotice = "Not saved: another tool is at work in this door. Press X again.";
       return;
     }

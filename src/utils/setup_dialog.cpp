@@ -23,7 +23,7 @@ const char* const kNote[3] = {
 struct TextQuestion {
   int row;
   const char* prompt;
-  const char* keyword;
+  ShortString<11> keyword;
   Line80 ControlLines::*line;
 };
 const TextQuestion kTextQuestions[] = {
@@ -40,7 +40,7 @@ const char* const kBbsTypeMenu[10] = {
 };
 
 // The BBSTYPE line for each BBS type number; 1 and 2 share QUICK.
-const char* const kBbsTypeLines[10] = {
+const ShortString<16> kBbsTypeLines[10] = {
     "BBSTYPE SPITFIRE", "BBSTYPE QUICK", "BBSTYPE QUICK",   "BBSTYPE RBBS",
     "BBSTYPE WWIV",     "BBSTYPE PHOENIX", "BBSTYPE WILDCAT", "BBSTYPE PCB12",
     "BBSTYPE PCB14",    "BBSTYPE DOORSYS",
@@ -211,7 +211,7 @@ void CopyArchive() {
   JoinPath(source, "TLCAT.ARJ");
   JoinPath(target, "TLCAT.ARJ");
   dos::Handle lock = -1;
-  if (!HoldDoor(StartDirectory.CStr(), lock)) {
+  if (!HoldDoor(StartDirectory, lock)) {
     GotoXY(1, 15);
     SetTextColor(kLightRed);
     WriteWrapped("TLCAT.ARJ was not copied: another tool is at work in this door. Press C again later.");
@@ -264,12 +264,14 @@ void AskBbsDetails() {
     Prompt(20, q.row, q.prompt);
     Line80 answer;
     ReadText(answer);
+    // The keyword and as much of the answer as the 80 characters hold.
     Line80& line = Control.*q.line;
     line = q.keyword;
     line.Append(answer);
   }
   char mono = AskYesNo(20, 15, "Do you run in Mononchrome? (Y/N) ");
-  Control.Mono = mono == 'Y' ? "MONO" : ";MONO";
+  if (mono == 'Y') Control.Mono = "MONO";
+  else Control.Mono = ";MONO";
 
   ClearWorkArea();
   SetTextColor(kWhite);
@@ -300,7 +302,7 @@ void AskGameSettings() {
     return;
   }
   StartDirectory = current;
-  Settings.CategoryDirectory = category;
+  Settings.CategoryDirectory = check.path;
 
   SetTextColor(kWhite);
   WriteText("Creating ");

@@ -22,7 +22,7 @@ bool CurrentDirsAt(int drive, const std::vector<std::string>& components,
     message = "the current directory " + host_cwd + " is too long for a DOS path";
     return false;
   }
-  dirs.DirOf(dirs.drive).Assign(full.text + 2, full.length - 2);
+  dirs.DirOf(dirs.drive).AssignCut(full.text + 2, full.length - 2);  // shorter than full
   return true;
 }
 

@@ -66,7 +66,8 @@ int Translate(int code) {
       return code;
     default: break;
   }
-  ShortString<63> text(DosErrorWords(code));
+  ShortString<63> text;
+  text.Append(DosErrorWords(code));
   text.Append(" (DOS error ");
   AppendNumber(text, static_cast<unsigned>(code));
   text.Append(")");
@@ -201,10 +202,11 @@ int FullDirectory(const char* name, Path& full) {
 // A name beside target for the old file while the new one takes its
 // place: "~TL", the run's mark, ".B" and two digits; one not in use.
 int BackupName(const char* target, Path& backup) {
-  Path dir(target);
+  Path dir;
+  dir.AssignCut(target);  // a DOS name: it fits
   int cut = dir.length;
   while (cut > 0 && dir.text[cut - 1] != '\\' && dir.text[cut - 1] != ':') --cut;
-  dir.Assign(target, cut);
+  dir.Truncate(cut);
   for (uint32_t count = 0; count < 36 * 36; ++count) {
     backup = dir;
     backup.Append("~TL");

@@ -74,7 +74,8 @@ int Keys::KeyFromInput() {
     r.cx = 1;
     r.dx = pc::Offset(&byte);
     if (doshost::Dos(r) != 0 || r.ax == 0) {
-      ShortString<80> message(name_);
+      ShortString<80> message;
+      message.Append(name_);
       message.Append(": end of input");
       FailAndHalt(message.CStr());
     }

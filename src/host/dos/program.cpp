@@ -11,13 +11,24 @@ int main(int argc, char** argv);
 
 namespace {
 
+// Letters compared without case, as DOS programs take their options.
+bool SameText(const char* a, const char* b) {
+  for (; *a != 0 && *b != 0; ++a, ++b)
+    if (UpperCaseLetter(static_cast<uint8_t>(*a)) != UpperCaseLetter(static_cast<uint8_t>(*b)))
+      return false;
+  return *a == *b;
+}
+
 // The program's name as DOS started it ("TL-UTILS"), from the path that
 // follows the environment; the name it was built with in capitals where
 // DOS gives none.
 ShortString<8> program_name;
 
 void FindProgramName(const char* built_name) {
-  program_name = built_name;
+  // A DOS name has eight characters before the dot: tl-convert is built as
+  // TL-CONV.
+  if (SameText(built_name, "tl-convert")) program_name = "TL-CONV";
+  else program_name.AssignCut(built_name);
   program_name.UpperCase();
   uint16_t environment = pc::PeekWord(dos_psp_segment, 0x2C);
   if (environment == 0) return;
@@ -89,13 +100,6 @@ void PrintHelp(const ProgramInfo& info) {
         "sent to a file it writes its last screen there.\n");
 }
 
-// Letters compared without case, as DOS programs take their options.
-bool SameText(const char* a, const char* b) {
-  for (; *a != 0 && *b != 0; ++a, ++b)
-    if (UpperCaseLetter(static_cast<uint8_t>(*a)) != UpperCaseLetter(static_cast<uint8_t>(*b)))
-      return false;
-  return *a == *b;
-}
 
 bool AtLeastDos31() {
   pc::Registers r;

@@ -244,7 +244,7 @@ int ToHost(const Path& full, HostName& host, bool strict) {
   if (root.empty()) return kInvalidDrive;
   Parts dos_parts = Components(full.CStr());
   Path here;
-  here.Assign(full.text, 2);
+  here.AssignCut(full.text, 2);  // the drive letter and its colon
   here.Append(Current().DirOf(full[0]));
   Parts current_parts = Components(here.length > 2 ? here.CStr() : "C:\\");
   const Parts& current_spelling = current_host[drive];
@@ -369,7 +369,7 @@ bool DriveMapLine(int index, Path& line) {
   if (start == 0 && index > 0) return false;
   if (start >= drive_map_description.size()) return false;
   size_t end = drive_map_description.find('\n', start);
-  line = ForMessage(drive_map_description.substr(start, end - start)).c_str();
+  line.AssignCut(ForMessage(drive_map_description.substr(start, end - start)).c_str());
   return true;
 }
 
@@ -384,7 +384,7 @@ void CurrentHostFolder(Path& folder) {
   int drive = Current().drive - 'A';
   std::string path = roots[drive];
   for (const std::string& part : current_host[drive]) path = Join(path, part);
-  folder = ForMessage(path).c_str();
+  folder.AssignCut(ForMessage(path).c_str());
 }
 
 int FindFirst(const char* name, uint8_t attribute_mask) {
@@ -420,7 +420,7 @@ int ChangeDirectory(const char* name) {
   if (StatusOf(host, st) != 0) return Report(errno == ENOENT ? kPathNotFound : ErrorOf(errno));
   if (!S_ISDIR(st.st_mode)) return Report(kPathNotFound);
   Current().drive = full[0];
-  Current().DirOf(full[0]).Assign(full.text + 2, full.length - 2);
+  Current().DirOf(full[0]).AssignCut(full.text + 2, full.length - 2);  // shorter than full
   current_host[full[0] - 'A'] = host.parts;
   return kOk;
 }

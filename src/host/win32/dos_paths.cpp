@@ -261,7 +261,7 @@ bool DriveMapLine(int index, Path& line) {
     start = drive_map_description.find('\n', start) + 1;
   if ((start == 0 && index > 0) || start >= drive_map_description.size()) return false;
   size_t end = drive_map_description.find('\n', start);
-  line = host_text::ForMessage(host_text::FromUtf8(drive_map_description.substr(start, end - start))).c_str();
+  line.AssignCut(host_text::ForMessage(host_text::FromUtf8(drive_map_description.substr(start, end - start))).c_str());
   return true;
 }
 
@@ -277,7 +277,7 @@ void CurrentHostFolder(Path& folder) {
   HostName host;
   folder.Clear();
   if (FullName(".", Current(), full) != kOk || ToHost(full, host) != kOk) return;
-  folder = host_text::ForMessage(Canonical(host.path)).c_str();
+  folder.AssignCut(host_text::ForMessage(Canonical(host.path)).c_str());
 }
 
 int FindFirst(const char* name, uint8_t attribute_mask) {
