@@ -42,8 +42,7 @@ SettingsStatus ReadSettings(GameSettings& settings) {
   return status;
 }
 
-}  // namespace
-
+// The ten lines of TOLVANE.CTL into the new file.
 void WriteControlFile(WholeFile& file, const ControlLines& lines) {
   WriteLine(file, lines.SysopFirst);
   WriteLine(file, lines.SysopLast);
@@ -56,8 +55,6 @@ void WriteControlFile(WholeFile& file, const ControlLines& lines) {
   WriteTextLine(file, "STATBACK 1");
   WriteTextLine(file, "COLOR1");
 }
-
-namespace {
 
 void WriteSettingsLines(WholeFile& file, const GameSettings& settings) {
   WriteNumberLine(file, settings.WordsPerDay);

@@ -41,8 +41,6 @@ struct SettingsStatus {
   bool ok() const { return code == kRead; }
 };
 
-// The ten lines of TOLVANE.CTL into the new file.
-void WriteControlFile(WholeFile& file, const ControlLines& lines);
 // Writes TOLVANE.CFG whole; a failure ends the program naming the file.
 void WriteSettingsFile(const GameSettings& settings);
 // Writes TOLVANE.CTL and TOLVANE.CFG in the door's directory, the current
