@@ -19,6 +19,19 @@ std::string Record(const std::string& name) {
   return record;
 }
 
+// The journal of a save: the two temporary files and their targets.
+Journal Save() {
+  Journal save;
+  save.kind = Journal::kReplacement;
+  save.directory = "C:\\DOOR";
+  save.files = 2;
+  save.temporary[0] = "~TL00001.$00";
+  save.target[0] = "TOLVANE.CTL";
+  save.temporary[1] = "~TL00001.$01";
+  save.target[1] = "TOLVANE.CFG";
+  return save;
+}
+
 struct DoorJournal : ::testing::Test {
   DoorJournal() {
     door.MakeDir("CATEGORY");
@@ -52,14 +65,7 @@ TEST_F(DoorJournal, ReadsBackWhatItWroteAsLinesASysopCanRead) {
   EXPECT_EQ(read.record, journal.record);
   EXPECT_EQ(read.total, 13);
 
-  Journal save;
-  save.kind = Journal::kReplacement;
-  save.directory = "C:\\DOOR";
-  save.files = 2;
-  save.temporary[0] = "~TL00001.$00";
-  save.target[0] = "TOLVANE.CTL";
-  save.temporary[1] = "~TL00001.$01";
-  save.target[1] = "TOLVANE.CFG";
+  Journal save = Save();
   ASSERT_EQ(WriteJournal("", save), dos::kOk);
   ASSERT_EQ(ReadJournal("", read).code, JournalStatus::kFound);
   EXPECT_EQ(read.kind, Journal::kReplacement);
@@ -123,14 +129,7 @@ TEST_F(DoorJournal, ASaveStoppedBetweenItsRenamesIsFinished) {
   door.Put("TOLVANE.CTL", "new control\r\n");
   door.Put("TOLVANE.CFG", "old settings\r\n");
   door.Put("~TL00001.$01", "new settings\r\n");
-  Journal save;
-  save.kind = Journal::kReplacement;
-  save.directory = "C:\\DOOR";
-  save.files = 2;
-  save.temporary[0] = "~TL00001.$00";
-  save.target[0] = "TOLVANE.CTL";
-  save.temporary[1] = "~TL00001.$01";
-  save.target[1] = "TOLVANE.CFG";
+  Journal save = Save();
   ASSERT_EQ(WriteJournal("C:\\DOOR", save), dos::kOk);
   EXPECT_EQ(Hold(), "Finished the new TOLVANE.CTL and TOLVANE.CFG in C:\\DOOR, which a stopped run "
                     "left half-done.");
