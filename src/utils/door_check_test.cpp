@@ -255,8 +255,10 @@ const std::vector<Planted> kPlanted = {
      1, kProblem, {"CATEGORY\\ANIMALS is catalogued but is no plain file"}},
     {"a text word list", [](const TempDoor& d) { d.Put("CATEGORY/PLANTS.TL", "HORSE\r\nCOW\r\n" + Words(5)); }, 0,
      kWarning, {"CATEGORY\\PLANTS.TL is 522 bytes, 12 over whole 102-byte word records", "counts 5 words"}},
+#ifndef _WIN32  // Windows keeps one name whatever its case
     {"names that differ only in case",
      [](const TempDoor& d) { d.Put("CATEGORY/animals", Words(2)); }, 1, kProblem, {"CATEGORY\\ANIMALS: ", "animals"}},
+#endif
     // TOLVANE.SIZ
     {"no word total", [](const TempDoor& d) { std::remove(d.Path("CATEGORY/TOLVANE.SIZ").c_str()); }, 1, kProblem,
      {"CATEGORY\\TOLVANE.SIZ is missing, though the catalogue is there", "--recount"}},
@@ -311,12 +313,14 @@ TEST(DoorCheck, WhereTheDoorLies) {
     std::vector<std::string> says;
   };
   const Case cases[] = {
+#ifndef _WIN32  // Windows' drives are its own, its folders have short names, and one name whatever its case
       {"no drive map", "DOOR", [](const TempDoor&) { dos::SetDrivesAssumed(true); },
        {"No drive map is set", "tl-utils --drives"}},
       {"a folder that is no DOS name", "LONGFOLDERNAME", [](const TempDoor&) {},
        {"\"LONGFOLDERNAME\" in the door's path C:\\LONGFOLDERNAME is no DOS name", "TOLVANE_DRIVES"}},
       {"a namesake of the door's folder", "DOOR", [](const TempDoor& d) { d.MakeDir("../door"); },
        {"The door's path C:\\DOOR: "}},
+#endif
       {"a path too long for its category directory",
        "ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH", [](const TempDoor&) {},
        {"is so long that its CATEGORY passes the 80 characters"}},

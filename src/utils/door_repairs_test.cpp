@@ -314,7 +314,9 @@ const Repaired kRepairs[] = {
     {"removal", [] { return RemoveFromCatalogue("PLANTS.TL"); }, {Record("ANIMALS") + Record("TOOLS"), "15\r\n"}},
 };
 
-TEST(RepairsFaults, EveryCallFailing) {
+// Named with the other fault runs of tl-utils, which the Windows tests run
+// apart from the quick ones.
+TEST(UtilsFaults, RecountAndRemoval) {
   for (const auto& [name, repair, after] : kRepairs) {
     SCOPED_TRACE(name);
     watch = {{{kAllRecords, "20\r\n"}, after}, 0, ""};
@@ -331,7 +333,7 @@ TEST(RepairsFaults, EveryCallFailing) {
 }
 
 #ifndef _WIN32
-TEST(RepairsKills, KilledAtEveryCall) {
+TEST(UtilsKills, RecountAndRemoval) {
   const std::vector<std::vector<std::string>> pair = {{"DOOR/CATEGORY/TOLVANE.CAT", "DOOR/CATEGORY/TOLVANE.SIZ"}};
   for (const auto& [name, repair, after] : kRepairs) {
     SCOPED_TRACE(name);
