@@ -177,7 +177,7 @@ void CheckNamesTwice(Records& records) {
   uint32_t low = 0, high = 0;
   for (;;) {
     if (!NamesTwicePass(records, low, high)) {
-      Report(Finding::kTwiceUnchecked, {.file = records.catalogue.CStr()});
+      Report(Finding::kTwiceUnchecked, records.catalogue.CStr());
       return;
     }
     if (high == 0xFFFFFFFFu) return;
@@ -215,7 +215,7 @@ void CheckWordTotal(const char* shown, bool catalogue, const Sum& sum) {
 
 void CheckCatalogue(const char* shown) {
   FileName archive = Shown(shown, "TLCAT.ARJ");
-  if (!FileExists("TLCAT.ARJ")) Report(Finding::kArchiveMissing, {.file = archive.CStr()});
+  if (!FileExists("TLCAT.ARJ")) Report(Finding::kArchiveMissing, archive.CStr());
   Records records{shown, Shown(shown, kCatalogueFile)};
   dos::Path here;
   if (dos::GetCurrentDirectory(here) != dos::kOk) FailAndHalt("Cannot read the current directory.");
@@ -223,14 +223,14 @@ void CheckCatalogue(const char* shown) {
   Sum sum;
   bool catalogue = FileExists(kCatalogueFile);
   if (!catalogue) {
-    Report(Finding::kCatalogueMissing, {.file = records.catalogue.CStr()});
+    Report(Finding::kCatalogueMissing, records.catalogue.CStr());
   } else {
     uint32_t size = 0;
     int error = SizeOfFile(kCatalogueFile, size);
     CatalogueReader& reader = SharedCatalogueReader();
     if (error == dos::kOk) error = OpenCatalogue(reader);
     if (error != dos::kOk) {
-      Report(Finding::kCatalogueUnreadable, {.file = records.catalogue.CStr(), .detail = dos::ErrorText(error)});
+      Report(Finding::kCatalogueUnreadable, records.catalogue.CStr(), dos::ErrorText(error));
       sum.known = false;
     } else {
       // The files' checks open no catalogue: the reader stays with the records.

@@ -233,5 +233,12 @@ void Report(Finding finding, const Said& said) {
   WriteWrapped(KindOf(finding), text, length);
 }
 
+void Report(Finding finding, const char* file, const char* detail) {
+  Said said;
+  said.file = file;
+  said.detail = detail;
+  Report(finding, said);
+}
+
 ReportCounts CountsSoFar() { return counts; }
 void ResetCounts() { counts = ReportCounts{}; }

@@ -108,6 +108,8 @@ struct Said {
 
 // Writes the finding through ReportLine and counts it by its kind.
 void Report(Finding finding, const Said& said = {});
+// The same for a finding that names no more than a file and a detail.
+void Report(Finding finding, const char* file, const char* detail = "");
 // Counts the finding without writing it, where a file has too many to show.
 void CountOnly(Finding finding);
 LineKind KindOf(Finding finding);

@@ -27,9 +27,9 @@ const char* const kPlayerFiles[] = {"TLSCORE.DAT", "TOLVANE.USR", "TOLVANE.TIM"}
 // ---- Where the door is ----
 
 void CheckWhere(const dos::Path& door) {
-  Report(Finding::kDoor, {.file = door.CStr()});
+  Report(Finding::kDoor, door.CStr());
   dos::Path line;
-  for (int i = 0; dos::DriveMapLine(i, line); ++i) Report(Finding::kDriveMapLine, {.detail = line.CStr()});
+  for (int i = 0; dos::DriveMapLine(i, line); ++i) Report(Finding::kDriveMapLine, "", line.CStr());
   if (dos::DrivesAssumed()) Report(Finding::kDrivesAssumed);
   // Components start after "C:\" and after each backslash.
   for (int start = 3, end = 3; start < door.length; start = ++end) {
@@ -38,15 +38,15 @@ void CheckWhere(const dos::Path& door) {
     ShortString<80> component;
     component.Assign(door.text + start, end - start);
     MakePrintable(component);
-    Report(Finding::kDoorPathNotDos, {.file = door.CStr(), .detail = component.CStr()});
+    Report(Finding::kDoorPathNotDos, door.CStr(), component.CStr());
     return;
   }
   if (door.length + 9 > 80) {  // its "\CATEGORY" must fit line 4 of TOLVANE.CFG
-    Report(Finding::kDoorPathTooLong, {.file = door.CStr()});
+    Report(Finding::kDoorPathTooLong, door.CStr());
     return;
   }
   int unique = dos::NameIsUnique(door.CStr());
-  if (unique != dos::kOk) Report(Finding::kDoorPathNamesake, {.file = door.CStr(), .detail = dos::ErrorText(unique)});
+  if (unique != dos::kOk) Report(Finding::kDoorPathNamesake, door.CStr(), dos::ErrorText(unique));
 }
 
 // ---- TOLVANE.CTL ----
@@ -282,12 +282,12 @@ CategoryPlace CheckSettingsFile(const dos::Path& door) {
     ShortString<1> letter;
     letter.Append(settings.ShowWord);
     MakePrintable(letter);
-    Report(Finding::kSettingsShowWord, {.file = kSettingsFile, .detail = letter.CStr()});
+    Report(Finding::kSettingsShowWord, kSettingsFile, letter.CStr());
   }
   ShortString<255> written = SettingsAsWritten(settings);
   if (!FileHolds(kSettingsFile, written.text, written.length)) {
     ShortString<255> read = SettingsRead(settings);
-    Report(Finding::kSettingsForm, {.file = kSettingsFile, .detail = read.CStr()});
+    Report(Finding::kSettingsForm, kSettingsFile, read.CStr());
   }
   if (!settings.CategoryDirectory.Empty()) return CheckCategoryPlace(door, settings.CategoryDirectory);
   Report(Finding::kSettingsFirstRelease, said);
@@ -345,12 +345,12 @@ void CheckJournal(const dos::Path& door) {
   JournalStatus status = ReadJournal(door.CStr(), journal);
   if (status.code == JournalStatus::kUnreadable)
     FailOnFile("Cannot read", JournalPath(door.CStr()).CStr(), status.dos_error);
-  if (status.code == JournalStatus::kUnknown) Report(Finding::kJournalUnknown, {.file = kJournalFile});
+  if (status.code == JournalStatus::kUnknown) Report(Finding::kJournalUnknown, kJournalFile);
   if (status.code != JournalStatus::kFound) return;
   ShortString<255> what;
   DescribeJournal(journal, what);
   MakePrintable(what);
-  Report(Finding::kJournalPending, {.file = kJournalFile, .detail = what.CStr()});
+  Report(Finding::kJournalPending, kJournalFile, what.CStr());
 }
 
 void CheckTemporariesIn(const char* directory) {
@@ -394,7 +394,7 @@ void ListPlayerFiles() {
       text.Append(" bytes");
     }
   }
-  Report(Finding::kPlayerFiles, {.detail = text.CStr()});
+  Report(Finding::kPlayerFiles, "", text.CStr());
 }
 
 }  // namespace
@@ -405,7 +405,7 @@ int CheckDoor() {
   if (dos::GetCurrentDirectory(door) != dos::kOk) FailAndHalt("Cannot read the current directory.");
   dos::Handle lock = -1;
   if (!LockDoor(door.CStr(), lock)) {
-    Report(Finding::kBusy, {.file = door.CStr()});
+    Report(Finding::kBusy, door.CStr());
     return 1;
   }
   CheckWhere(door);
@@ -413,7 +413,7 @@ int CheckDoor() {
   CheckControlFile();
   CategoryPlace place = CheckSettingsFile(door);
   if (place.known) CheckCategoryDirectoryOf(door, place);
-  else Report(Finding::kCategoryUnknown, {.file = kSettingsFile});
+  else Report(Finding::kCategoryUnknown, kSettingsFile);
   CheckTemporaries(door, place);
   ListPlayerFiles();
   UnlockDoor(lock);

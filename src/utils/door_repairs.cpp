@@ -17,7 +17,7 @@ namespace {
 struct HeldDoor {
   dos::Path door;
   dos::Path category;  // in full, as DOS names it
-  dos::Handle lock = -1;
+  dos::Handle lock;
 };
 
 FileName InCategory(const HeldDoor& held, const char* name) {
@@ -30,7 +30,7 @@ FileName InCategory(const HeldDoor& held, const char* name) {
 // the first release), entered; false with a report when there is none.
 bool EnterCategoryDirectory(HeldDoor& held) {
   if (!FileExists("TOLVANE.CFG")) {
-    Report(Finding::kNoSettings, {.file = "TOLVANE.CFG"});
+    Report(Finding::kNoSettings, "TOLVANE.CFG");
     return false;
   }
   GameSettings settings;
@@ -39,7 +39,7 @@ bool EnterCategoryDirectory(HeldDoor& held) {
     ShortString<255> text;
     DescribeSettingsStatus(status, text);
     MakePrintable(text);
-    Report(Finding::kBadSettings, {.detail = text.CStr()});
+    Report(Finding::kBadSettings, "", text.CStr());
     return false;
   }
   const char* directory = settings.CategoryDirectory.Empty() ? held.door.CStr() : settings.CategoryDirectory.CStr();
@@ -47,7 +47,7 @@ bool EnterCategoryDirectory(HeldDoor& held) {
   if (error != dos::kOk) {
     ShortString<80> shown(directory);
     MakePrintable(shown);
-    Report(Finding::kNoCategoryDirectory, {.file = shown.CStr(), .detail = dos::ErrorText(error)});
+    Report(Finding::kNoCategoryDirectory, shown.CStr(), dos::ErrorText(error));
     return false;
   }
   if (dos::GetCurrentDirectory(held.category) != dos::kOk) FailAndHalt("Cannot read the current directory.");
@@ -61,10 +61,10 @@ bool HoldAndEnter(HeldDoor& held) {
   if (dos::GetCurrentDirectory(held.door) != dos::kOk) FailAndHalt("Cannot read the current directory.");
   FinishedChange.Clear();
   if (!HoldDoor(held.door.CStr(), held.lock)) {
-    Report(Finding::kRepairBusy, {.file = held.door.CStr()});
+    Report(Finding::kRepairBusy, held.door.CStr());
     return false;
   }
-  if (!FinishedChange.Empty()) Report(Finding::kFinishedChange, {.detail = FinishedChange.CStr()});
+  if (!FinishedChange.Empty()) Report(Finding::kFinishedChange, "", FinishedChange.CStr());
   FinishedChange.Clear();
   if (EnterCategoryDirectory(held)) return true;
   ReleaseDoor(held.lock);
@@ -136,45 +136,46 @@ ShortString<12> LastComponent(const dos::Path& full) {
 }
 
 // The new TOLVANE.SIZ and TOLVANE.CAT, each whole in a temporary file
-// before either takes its place, and the old TOLVANE.SIZ kept aside to put
-// back should the catalogue fail to take its place.
+// before either takes its place (one WholeFile makes both in turn), and the
+// old TOLVANE.SIZ kept aside to put back should the catalogue fail to take
+// its place.
 struct Removal {
-  bool with_total = false;
-  WholeFile total;
-  WholeFile catalogue;
-  bool had_total = false;
-  dos::Path kept_total;
+  bool with_total;
+  bool had_total;
+  dos::Path new_total;   // empty when there is none (left)
+  dos::Path kept_total;  // empty when there is none (left)
 };
 
-void DiscardRemoval(Removal& removal) {
-  DiscardWholeFile(removal.total);
-  DiscardWholeFile(removal.catalogue);
-  if (!removal.kept_total.Empty()) dos::Erase(removal.kept_total.CStr());
-  removal.kept_total.Clear();
+void EraseTemporary(dos::Path& temporary) {
+  if (!temporary.Empty()) dos::Erase(temporary.CStr());
+  temporary.Clear();
 }
 
-[[noreturn]] void FailRemoval(Removal& removal, const char* action, const char* file, int error) {
-  DiscardRemoval(removal);
-  FailOnFile(action, file, error);
+[[noreturn]] void FailRemoval(Removal& removal, WholeFile& file, const char* action, const char* name,
+                              int error) {
+  DiscardWholeFile(file);
+  EraseTemporary(removal.new_total);
+  EraseTemporary(removal.kept_total);
+  FailOnFile(action, name, error);
 }
 
-void PrepareRemoval(Removal& removal, int32_t index, int16_t total) {
+void PrepareRemoval(Removal& removal, WholeFile& file, int32_t index, int16_t total) {
   if (removal.with_total) {
     int error = LookFor(kWordTotalFile, removal.had_total);
     if (error == dos::kOk && removal.had_total) error = CopyToTemporary(kWordTotalFile, "", removal.kept_total);
     if (error != dos::kOk) FailOnFile("Cannot keep a copy of", kWordTotalFile, error);
-    BeginWholeFile(removal.total, kWordTotalFile);
-    WriteNumberLine(removal.total, total);
-    CommitWholeFile(removal.total);
-    if (removal.total.error != dos::kOk)
-      FailRemoval(removal, "Cannot write", kWordTotalFile, removal.total.error);
+    BeginWholeFile(file, kWordTotalFile);
+    WriteNumberLine(file, total);
+    CommitWholeFile(file);
+    if (file.error != dos::kOk) FailRemoval(removal, file, "Cannot write", kWordTotalFile, file.error);
+    removal.new_total = file.temporary;
+    file.temporary.Clear();
   }
-  BeginWholeFile(removal.catalogue, kCatalogueFile);
-  int read = removal.catalogue.error == dos::kOk ? CopyCatalogueWithout(removal.catalogue, index) : dos::kOk;
-  CommitWholeFile(removal.catalogue);
-  if (read != dos::kOk) FailRemoval(removal, "Cannot read", kCatalogueFile, read);
-  if (removal.catalogue.error != dos::kOk)
-    FailRemoval(removal, "Cannot write", kCatalogueFile, removal.catalogue.error);
+  BeginWholeFile(file, kCatalogueFile);
+  int read = file.error == dos::kOk ? CopyCatalogueWithout(file, index) : dos::kOk;
+  CommitWholeFile(file);
+  if (read != dos::kOk) FailRemoval(removal, file, "Cannot read", kCatalogueFile, read);
+  if (file.error != dos::kOk) FailRemoval(removal, file, "Cannot write", kCatalogueFile, file.error);
 }
 
 // Puts the old TOLVANE.SIZ back after the new one took its place.
@@ -189,32 +190,34 @@ int RestoreTotal(Removal& removal) {
 // take the old files' places, the total first. A failure puts the old
 // total back; where even that fails, the journal stays, and the next run
 // that holds the door finishes the removal.
-void MakeRemoval(const HeldDoor& held, Removal& removal) {
+void MakeRemoval(const HeldDoor& held, Removal& removal, WholeFile& file) {
   Journal journal;
   journal.kind = Journal::kReplacement;
   journal.directory = held.category;
   if (removal.with_total) {
-    journal.temporary[journal.files] = LastComponent(removal.total.temporary);
+    journal.temporary[journal.files] = LastComponent(removal.new_total);
     journal.target[journal.files++] = kWordTotalFile;
   }
-  journal.temporary[journal.files] = LastComponent(removal.catalogue.temporary);
+  journal.temporary[journal.files] = LastComponent(file.temporary);
   journal.target[journal.files++] = kCatalogueFile;
   int error = WriteJournal(held.door.CStr(), journal);
-  if (error != dos::kOk) FailRemoval(removal, "Cannot write", JournalPath(held.door.CStr()).CStr(), error);
-  if (removal.with_total) ReplaceWholeFile(removal.total);
-  if (removal.total.error == dos::kOk) ReplaceWholeFile(removal.catalogue);
-  if (removal.total.error != dos::kOk || removal.catalogue.error != dos::kOk) {
-    const WholeFile& failed = removal.total.error != dos::kOk ? removal.total : removal.catalogue;
-    FileName name = failed.name;
-    error = failed.error;
-    bool undone = !removal.with_total || removal.total.error != dos::kOk || RestoreTotal(removal) == dos::kOk;
-    if (!undone) FailOnFile("Cannot write", name.CStr(), error);
+  if (error != dos::kOk) FailRemoval(removal, file, "Cannot write", JournalPath(held.door.CStr()).CStr(), error);
+  const char* failed = kWordTotalFile;
+  if (removal.with_total) error = dos::ReplaceFile(removal.new_total.CStr(), kWordTotalFile);
+  if (error == dos::kOk) {
+    removal.new_total.Clear();
+    failed = kCatalogueFile;
+    ReplaceWholeFile(file);
+    error = file.error;
+  }
+  if (error != dos::kOk) {
+    bool undone = failed == kWordTotalFile || !removal.with_total || RestoreTotal(removal) == dos::kOk;
+    if (!undone) FailOnFile("Cannot write", failed, error);
     EraseJournal(held.door.CStr());
-    FailRemoval(removal, "Cannot write", name.CStr(), error);
+    FailRemoval(removal, file, "Cannot write", failed, error);
   }
   // Both are in place: what follows only tidies up.
-  if (!removal.kept_total.Empty()) dos::Erase(removal.kept_total.CStr());
-  removal.kept_total.Clear();
+  EraseTemporary(removal.kept_total);
   error = dos::CommitDirectory("");
   if (error == dos::kOk) error = EraseJournal(held.door.CStr());
   if (error != dos::kOk) FailOnFile("Cannot make sure of", kCatalogueFile, error);
@@ -274,7 +277,7 @@ int RemoveFromCatalogue(const char* typed_name) {
   if (index < 0) {
     typed.UpperCase();
     MakePrintable(typed);
-    Report(Finding::kNotCatalogued, {.file = catalogue.CStr(), .detail = typed.CStr()});
+    Report(Finding::kNotCatalogued, catalogue.CStr(), typed.CStr());
     LeaveAndRelease(held);
     return 1;
   }
@@ -286,7 +289,7 @@ int RemoveFromCatalogue(const char* typed_name) {
   CategoryCount count = CountCategoryWords(name);
   Finding finding = Finding::kRemoved;
   ShortString<255> why;
-  Removal removal;
+  Removal removal{};
   removal.with_total = true;
   long total = static_cast<long>(old.total) - count.words;
   if (count.error != dos::kOk || count.too_many) {
@@ -311,8 +314,9 @@ int RemoveFromCatalogue(const char* typed_name) {
       removal.with_total = false;
     }
   }
-  PrepareRemoval(removal, index, static_cast<int16_t>(total));
-  MakeRemoval(held, removal);
+  WholeFile file;
+  PrepareRemoval(removal, file, index, static_cast<int16_t>(total));
+  MakeRemoval(held, removal, file);
   CatalogueRecord shown = name;
   MakePrintable(shown);
   Report(finding, {.file = catalogue.CStr(), .detail = shown.CStr(), .more = why.CStr(), .a = count.words, .b = total});
