@@ -343,6 +343,20 @@ TEST(DoorCheck, WhereTheDoorLies) {
   }
 }
 
+TEST(DoorCheck, TheDoorsPathAndTheDriveMapComeFirst) {
+  TempDoor door;
+  FakeTerminal terminal;
+  CurrentDoor(door);
+  dos::SetDriveMapDescription("Drive map: TOLVANE_DRIVES\n  C: /srv/bbs  (TOLVANE_DRIVES)\n");
+  Checked checked;
+  RunCheck(checked);
+  dos::SetDriveMapDescription("");
+  ASSERT_GE(checked.report.lines_.size(), 3u);
+  EXPECT_EQ(checked.report.lines_[0].text, "Door: C:\\DOOR");
+  EXPECT_EQ(checked.report.lines_[1].text, "Drive map: TOLVANE_DRIVES");
+  EXPECT_EQ(checked.report.lines_[2].text, "  C: /srv/bbs  (TOLVANE_DRIVES)");
+}
+
 TEST(DoorCheck, ADoorAnotherToolHoldsIsNotChecked) {
   TempDoor door;
   FakeTerminal terminal;
