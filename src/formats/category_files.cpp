@@ -46,10 +46,16 @@ void CloseCatalogue(CatalogueReader& reader) {
   reader.handle = -1;
 }
 
+uint8_t LastRecordLength(const CatalogueReader& reader) {
+  return reader.at >= kCatalogueRecordSize ? reader.block[reader.at - kCatalogueRecordSize] : 0;
+}
+
 namespace {
 // The reader of the operations below, too large a block for a small stack.
 CatalogueReader reader;
 }  // namespace
+
+CatalogueReader& SharedCatalogueReader() { return reader; }
 
 int32_t CountCatalogueRecords() {
   if (OpenCatalogue(reader) != dos::kOk) FailOnFile("Cannot read", kCatalogueFile, reader.error);
@@ -119,6 +125,30 @@ int TakeBackCatalogueRecord(const CatalogueAppend& append) {
   if (error == dos::kOk) error = dos::Commit(handle);
   int closed = dos::Close(handle);
   return error != dos::kOk ? error : closed;
+}
+
+int CopyCatalogueWithout(WholeFile& file, int32_t index) {
+  if (OpenCatalogue(reader) != dos::kOk) return reader.error;
+  CatalogueRecord record;
+  // The records go out a block at a time: those before the one left out,
+  // then those after it.
+  int32_t block_start = 0;
+  while (file.error == dos::kOk && NextCatalogueRecord(reader, record)) {
+    if (reader.at < reader.filled && reader.taken < reader.records) continue;
+    int32_t block_end = reader.taken;
+    const char* bytes = reinterpret_cast<const char*>(reader.block);
+    if (index >= block_start && index < block_end) {
+      int skip = static_cast<int>(index - block_start) * kCatalogueRecordSize;
+      WriteWholeFile(file, bytes, skip);
+      WriteWholeFile(file, bytes + skip + kCatalogueRecordSize, reader.at - skip - kCatalogueRecordSize);
+    } else {
+      WriteWholeFile(file, bytes, reader.at);
+    }
+    block_start = block_end;
+  }
+  int error = reader.error;
+  CloseCatalogue(reader);
+  return error;
 }
 
 namespace {

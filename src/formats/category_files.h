@@ -9,6 +9,7 @@
 
 #include "platform/dos.h"
 #include "platform/short_string.h"
+#include "toolkit/files.h"
 
 using CatalogueRecord = ShortString<12>;
 
@@ -35,6 +36,13 @@ int OpenCatalogue(CatalogueReader& reader);
 // The next record; false after the last one or on a failure (reader.error).
 bool NextCatalogueRecord(CatalogueReader& reader, CatalogueRecord& record);
 void CloseCatalogue(CatalogueReader& reader);
+// The length byte of the record NextCatalogueRecord handed out last, as it
+// stands in the file: more than 12 is no name the door can read whole.
+uint8_t LastRecordLength(const CatalogueReader& reader);
+// The reader the operations below use, lent to code that goes through the
+// catalogue itself, so that the program keeps one block for it. Not to be
+// used across a call of those operations.
+CatalogueReader& SharedCatalogueReader();
 
 // Whole records in TOLVANE.CAT, which must exist. A failure ends the
 // program naming the file.
@@ -65,6 +73,13 @@ struct CatalogueAppend {
 int AppendCatalogueRecord(const CatalogueRecord& record, CatalogueAppend& append);
 // Puts TOLVANE.CAT back as it stood before the append; the DOS error code.
 int TakeBackCatalogueRecord(const CatalogueAppend& append);
+
+// Writes the records of TOLVANE.CAT but record `index` into the whole file
+// begun by the caller, byte for byte and in their order; bytes after the
+// last whole record are left out. The DOS error code of reading the
+// catalogue (kReadFault should it change meanwhile); a failure to write
+// stays in file.error.
+int CopyCatalogueWithout(WholeFile& file, int32_t index);
 
 // One addition, whole: the record is appended and the word total becomes
 // `total`, both or neither, also across a kill or a power cut: the change
