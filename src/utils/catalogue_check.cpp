@@ -35,7 +35,8 @@ void RecordFinding(Records& records, Finding finding, const Said& said) {
 }
 
 FileName Shown(const char* shown, const char* name) {
-  FileName file(shown);
+  FileName file;
+  file.Append(shown);
   file.Append(name);
   return file;
 }

@@ -189,7 +189,8 @@ void WriteWrapped(LineKind kind, const char* text, int length) {
   int indent = 0;
   while (tag[indent] != 0) ++indent;
   if (indent == 0) indent = 2;
-  ShortString<255> line(tag);
+  ShortString<255> line;
+  line.Append(tag);
   int at = 0;
   while (at < length) {
     int room = kWidth - line.length;

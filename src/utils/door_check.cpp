@@ -36,7 +36,7 @@ void CheckWhere(const dos::Path& door) {
     while (end < door.length && door.text[end] != '\\') ++end;
     if (dos::IsDosName(door.text + start, end - start)) continue;
     ShortString<80> component;
-    component.Assign(door.text + start, end - start);
+    component.AssignCut(door.text + start, end - start);  // shown in a message
     MakePrintable(component);
     Report(Finding::kDoorPathNotDos, door.CStr(), component.CStr());
     return;
@@ -222,7 +222,8 @@ CategoryPlace CheckCategoryPlace(const dos::Path& door, const Line80& named) {
     reason.Append("\" is no DOS name");
     MakePrintable(reason);
   } else if (check.code == DirectoryCheck::kNotUnique && !dos::MeansAbsent(check.dos_error)) {
-    reason = dos::ErrorText(check.dos_error);
+    reason.Clear();
+    reason.Append(dos::ErrorText(check.dos_error));
   }
   if (!reason.Empty()) {
     said.more = reason.CStr();
@@ -342,9 +343,9 @@ void CheckCategoryDirectoryOf(const dos::Path& door, const CategoryPlace& place)
 
 void CheckJournal(const dos::Path& door) {
   Journal journal;
-  JournalStatus status = ReadJournal(door.CStr(), journal);
+  JournalStatus status = ReadJournal(door, journal);
   if (status.code == JournalStatus::kUnreadable)
-    FailOnFile("Cannot read", JournalPath(door.CStr()).CStr(), status.dos_error);
+    FailOnFile("Cannot read", JournalPath(door).CStr(), status.dos_error);
   if (status.code == JournalStatus::kUnknown) Report(Finding::kJournalUnknown, kJournalFile);
   if (status.code != JournalStatus::kFound) return;
   ShortString<255> what;
@@ -356,7 +357,8 @@ void CheckJournal(const dos::Path& door) {
 void CheckTemporariesIn(const char* directory) {
   const char* const patterns[] = {kTemporaryPattern, kKeptAsidePattern};
   for (const char* pattern : patterns) {
-    FileName name(directory);
+    FileName name;
+    name.Append(directory);
     JoinPath(name, pattern);
     if (!FileExists(name)) continue;
     Report(pattern == kTemporaryPattern ? Finding::kTemporaries : Finding::kKeptAside,
@@ -381,7 +383,9 @@ void ListPlayerFiles() {
     if (!text.Empty()) text.Append(", ");
     text.Append(name);
     uint32_t size = 0;
-    int error = FileExists(name) ? SizeOfFile(name, size) : dos::kFileNotFound;
+    FileName file;
+    file.Append(name);
+    int error = FileExists(file) ? SizeOfFile(name, size) : dos::kFileNotFound;
     if (dos::MeansAbsent(error)) {
       text.Append(" none");
     } else if (error != dos::kOk) {

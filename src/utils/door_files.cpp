@@ -45,10 +45,11 @@ bool SameDirectory(const char* a, const char* b) {
 }
 
 dos::Path ParentOf(const char* name) {
-  dos::Path parent(name);
+  dos::Path parent;
+  parent.AssignCut(name);  // a DOS path: it fits
   int cut = parent.length;
   while (cut > 0 && parent.text[cut - 1] != '\\') --cut;
   // "C:\X" keeps its root's backslash.
-  parent.Assign(name, cut == 3 && parent.text[1] == ':' ? 3 : (cut > 0 ? cut - 1 : 0));
+  parent.Truncate(cut == 3 && parent.text[1] == ':' ? 3 : (cut > 0 ? cut - 1 : 0));
   return parent;
 }

@@ -45,7 +45,8 @@ bool EnterCategoryDirectory(HeldDoor& held) {
   const char* directory = settings.CategoryDirectory.Empty() ? held.door.CStr() : settings.CategoryDirectory.CStr();
   int error = dos::ChangeDirectory(directory);
   if (error != dos::kOk) {
-    ShortString<80> shown(directory);
+    ShortString<80> shown;
+    shown.Append(directory);
     MakePrintable(shown);
     Report(Finding::kNoCategoryDirectory, shown.CStr(), dos::ErrorText(error));
     return false;
@@ -60,7 +61,7 @@ bool HoldAndEnter(HeldDoor& held) {
   ResetCounts();
   if (dos::GetCurrentDirectory(held.door) != dos::kOk) FailAndHalt("Cannot read the current directory.");
   FinishedChange.Clear();
-  if (!HoldDoor(held.door.CStr(), held.lock)) {
+  if (!HoldDoor(held.door, held.lock)) {
     Report(Finding::kRepairBusy, held.door.CStr());
     return false;
   }
@@ -130,8 +131,9 @@ void FailUnlessUnknown(const CatalogueRecord& name, int error) {
 ShortString<12> LastComponent(const dos::Path& full) {
   int start = full.length;
   while (start > 0 && full.text[start - 1] != '\\' && full.text[start - 1] != ':') --start;
+  // A temporary file's name is a DOS name: it fits.
   ShortString<12> name;
-  name.Assign(full.text + start, full.length - start);
+  name.AssignCut(full.text + start, full.length - start);
   return name;
 }
 
@@ -200,8 +202,8 @@ void MakeRemoval(const HeldDoor& held, Removal& removal, WholeFile& file) {
   }
   journal.temporary[journal.files] = LastComponent(file.temporary);
   journal.target[journal.files++] = kCatalogueFile;
-  int error = WriteJournal(held.door.CStr(), journal);
-  if (error != dos::kOk) FailRemoval(removal, file, "Cannot write", JournalPath(held.door.CStr()).CStr(), error);
+  int error = WriteJournal(held.door, journal);
+  if (error != dos::kOk) FailRemoval(removal, file, "Cannot write", JournalPath(held.door).CStr(), error);
   const char* failed = kWordTotalFile;
   if (removal.with_total) error = dos::ReplaceFile(removal.new_total.CStr(), kWordTotalFile);
   if (error == dos::kOk) {
@@ -213,25 +215,25 @@ void MakeRemoval(const HeldDoor& held, Removal& removal, WholeFile& file) {
   if (error != dos::kOk) {
     bool undone = failed == kWordTotalFile || !removal.with_total || RestoreTotal(removal) == dos::kOk;
     if (!undone) FailOnFile("Cannot write", failed, error);
-    EraseJournal(held.door.CStr());
+    EraseJournal(held.door);
     FailRemoval(removal, file, "Cannot write", failed, error);
   }
   // Both are in place: what follows only tidies up.
   EraseTemporary(removal.kept_total);
   error = dos::CommitDirectory("");
-  if (error == dos::kOk) error = EraseJournal(held.door.CStr());
+  if (error == dos::kOk) error = EraseJournal(held.door);
   if (error != dos::kOk) FailOnFile("Cannot make sure of", kCatalogueFile, error);
 }
 
 // The record's number in the catalogue: the name upper-cased, as A stores
 // it, else as typed; -1 when neither is there.
 int32_t FindRecord(const ShortString<255>& typed, CatalogueRecord& name) {
-  if (typed.Empty() || typed.length > 12 || !FileExists(kCatalogueFile)) return -1;
-  name = typed;
+  if (!name.Assign(typed) || typed.Empty() || !FileExists(kCatalogueFile)) return -1;
   name.UpperCase();
   int32_t found = ScanCatalogue(name).found;
   if (found >= 0 || name == typed) return found;
-  name = typed;
+  name = CatalogueRecord{};
+  if (!name.Assign(typed)) return -1;
   return ScanCatalogue(name).found;
 }
 
@@ -268,7 +270,8 @@ int RecountDoor() {
 }
 
 int RemoveFromCatalogue(const char* typed_name) {
-  ShortString<255> typed(typed_name);
+  ShortString<255> typed;
+  typed.Append(typed_name);
   HeldDoor held;
   if (!HoldAndEnter(held)) return 1;
   FileName catalogue = InCategory(held, kCatalogueFile);
