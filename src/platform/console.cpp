@@ -1,6 +1,8 @@
 // The PC text console over the screen model and the installed terminal.
 #include "console.h"
 
+#include "screen_look.h"
+
 namespace {
 
 ScreenModel screen;
@@ -39,23 +41,12 @@ int NextKeyOrBreak() {
 
 bool IsBlank(char c) { return static_cast<uint8_t>(c) <= ' '; }
 
-// A cell shows something unless it is a blank or its text has the colour of
-// its background (the same rule as the host's final screen).
-bool RowShowsSomething(int row) {
-  for (int col = 1; col <= kScreenColumns; ++col) {
-    Cell cell = screen.At(col, row);
-    bool blank = cell.glyph == ' ' || cell.glyph == 0 || cell.glyph == 0xFF;
-    if (!blank && cell.Foreground() != cell.Background()) return true;
-  }
-  return false;
-}
-
 // Column 1 of the row below both what the screen shows and the text
 // position; below row 25 the screen moves up to make room.
 void GoBelowEverything() {
   int lowest = screen.row;
   for (int row = kScreenRows; row > lowest; --row)
-    if (RowShowsSomething(row)) lowest = row;
+    if (TrimmedLength(screen, row) > 0) lowest = row;
   screen.MoveTo(1, lowest);
   screen.LineEnd();
 }

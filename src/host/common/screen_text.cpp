@@ -4,24 +4,6 @@
 
 #include "platform/cp437.h"
 
-bool ShowsNothing(Cell cell) {
-  uint8_t g = cell.glyph;
-  return g == ' ' || g == 0 || g == 0xFF || cell.Foreground() == cell.Background();
-}
-
-int TrimmedLength(const ScreenModel& screen, int row) {
-  int length = kScreenColumns;
-  while (length > 0 && ShowsNothing(screen.At(length, row))) --length;
-  return length;
-}
-
-int LastRowToKeep(const ScreenModel& screen) {
-  for (int row = kScreenRows; row > screen.row; --row)
-    if (TrimmedLength(screen, row) > 0) return row;
-  if (screen.column > 1 || TrimmedLength(screen, screen.row) > 0) return screen.row;
-  return screen.row - 1;
-}
-
 namespace {
 
 std::string GlyphText(uint8_t glyph, bool utf8) {

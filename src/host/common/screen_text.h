@@ -5,16 +5,8 @@
 
 #include <string>
 
-#include "platform/screen_model.h"
+#include "platform/screen_look.h"
 
-// The rows that stay after the program ends: 1 to the lowest row that shows
-// something, and at least to the row of the text position (that row itself
-// only when it holds text or the position is past column 1).
-int LastRowToKeep(const ScreenModel& screen);
-// A blank, or text in its own background colour: only the background shows.
-bool ShowsNothing(Cell cell);
-// Number of cells of the row up to its last one that shows something.
-int TrimmedLength(const ScreenModel& screen, int row);
 // The cell's character in UTF-8 or as its ASCII stand-in; a blank for text
 // in its own background colour.
 std::string CellText(Cell cell, bool utf8);

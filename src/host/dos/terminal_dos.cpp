@@ -4,6 +4,7 @@
 // pauses through interrupt 15h, tones on the PC speaker through the timer's
 // channel 2, and the mouse driver found as the toolkit asks for it.
 #include "platform/console.h"
+#include "platform/screen_look.h"
 #include "platform/terminal.h"
 #include "host/dos/dos_host.h"
 #include "host/dos/keys_dos.h"
@@ -160,33 +161,13 @@ bool DosTerminal::MouseOffered() {
   return mouse_ == 1;
 }
 
-bool RowShowsSomething(const ScreenModel& screen, int row) {
-  for (int col = 1; col <= kScreenColumns; ++col) {
-    Cell cell = screen.At(col, row);
-    bool blank = cell.glyph == ' ' || cell.glyph == 0 || cell.glyph == 0xFF;
-    if (!blank && cell.Foreground() != cell.Background()) return true;
-  }
-  return false;
-}
-
-// The rows that stay: down to the lowest that shows something, and to the
-// text position's row when something was written on it.
-int RowsToKeep(const ScreenModel& screen) {
-  int last = screen.column > 1 ? screen.row : screen.row - 1;
-  for (int row = kScreenRows; row > last; --row)
-    if (RowShowsSomething(screen, row)) return row;
-  return last;
-}
-
 void DosTerminal::WriteScreenAsLines(const ScreenModel& screen, int rows) {
   for (int row = 1; row <= rows; ++row) {
     char line[kScreenColumns + 2];
-    int length = 0;
-    for (int col = 1; col <= kScreenColumns; ++col) {
+    int length = TrimmedLength(screen, row);
+    for (int col = 1; col <= length; ++col) {
       Cell cell = screen.At(col, row);
-      bool hidden = cell.Foreground() == cell.Background() || cell.glyph == 0;
-      line[col - 1] = hidden ? ' ' : static_cast<char>(cell.glyph);
-      if (line[col - 1] != ' ') length = col;
+      line[col - 1] = ShowsNothing(cell) ? ' ' : static_cast<char>(cell.glyph);
     }
     line[length] = '\r';
     line[length + 1] = '\n';
@@ -198,7 +179,7 @@ void DosTerminal::End(const ScreenModel& screen, int exit_code, const char* mess
   (void)message;  // FailAndHalt has put it on the screen
   Sound(0);
   Show(screen);
-  int rows = RowsToKeep(screen);
+  int rows = LastRowToKeep(screen);
   Registers r;
   if (!screen.CursorVisible()) {
     r.ax = 0x0100;

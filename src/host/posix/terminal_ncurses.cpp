@@ -37,22 +37,6 @@ std::string Unpadded(const char* capability) {
   return out;
 }
 
-// A row as it looks: blanks, and text in its own background colour, show
-// only their background, so their text colour is taken from the text before
-// them. Screens that look alike are then alike cell for cell, and a run of
-// text with blanks in it is sent without colour changes.
-void RowAppearance(const ScreenModel& screen, int row, Cell (&out)[kScreenColumns]) {
-  uint8_t pen = 0x07;
-  for (int col = 1; col <= kScreenColumns; ++col) {
-    Cell cell = screen.At(col, row);
-    if (ShowsNothing(cell))
-      cell = Cell{' ', static_cast<uint8_t>((cell.attribute & 0x70) | pen)};
-    else
-      pen = cell.Foreground();
-    out[col - 1] = cell;
-  }
-}
-
 constexpr int kWakeUpMs = 100;  // how often a wait for keys looks at the signal flags
 constexpr size_t kTypeaheadKeys = 1 << 16;  // a long paste, whole
 // What one look at the input can give besides a key.
@@ -113,8 +97,7 @@ class CursesTerminal final : public Terminal {
 
   Palette palette_ = Palette::kMonochrome;
   bool utf8_ = false;
-  Cell shown_[kScreenRows][kScreenColumns];
-  bool shown_valid_ = false;
+  SentScreen sent_;
   int cursor_visibility_ = -1;
   bool break_pending_ = false;  // Ctrl-C typed while the screen was too small
   bool resized_ = false;        // a new size seen while looking for Ctrl-C
@@ -217,7 +200,7 @@ void CursesTerminal::FollowSize() {
   if (size.ws_row == LINES && size.ws_col == COLS) return;
   resize_term(size.ws_row, size.ws_col);
   clearok(curscr, TRUE);
-  shown_valid_ = false;
+  sent_.Forget();
 }
 
 void CursesTerminal::Draw(const ScreenModel& screen, bool may_wait) {
@@ -228,16 +211,10 @@ void CursesTerminal::Draw(const ScreenModel& screen, bool may_wait) {
     WaitForRoom();
   }
   for (int row = 1; row <= kScreenRows; ++row) {
-    Cell look[kScreenColumns];
-    RowAppearance(screen, row, look);
-    for (int col = 1; col <= kScreenColumns; ++col) {
-      Cell& shown = shown_[row - 1][col - 1];
-      if (shown_valid_ && shown == look[col - 1]) continue;
-      shown = look[col - 1];
-      DrawCell(col, row, shown);
-    }
+    int first = 0, last = 0;
+    if (!sent_.TakeRow(screen, row, first, last)) continue;
+    for (int col = first; col <= last; ++col) DrawCell(col, row, sent_.At(col, row));
   }
-  shown_valid_ = true;
   PlaceCursor(screen);
   refresh();
 }
@@ -256,7 +233,7 @@ void CursesTerminal::WaitForRoom() {
   }
   erase();
   clearok(curscr, TRUE);
-  shown_valid_ = false;
+  sent_.Forget();
 }
 
 void CursesTerminal::AskForRoom() {
@@ -292,7 +269,7 @@ int CursesTerminal::ReadInput() {
   }
   if (ch == KEY_RESIZE) {
     clearok(curscr, TRUE);
-    shown_valid_ = false;
+    sent_.Forget();
     return kResized;
   }
   if (ch >= KEY_MIN) {

@@ -50,8 +50,7 @@ class ConsoleTerminal final : public Terminal {
   HANDLE in_ = nullptr, out_ = nullptr, buffer_ = nullptr;
   DWORD saved_in_mode_ = 0;
   bool colour_ = true;
-  Cell shown_[kScreenRows][kScreenColumns];
-  bool shown_valid_ = false;
+  SentScreen sent_;
   CONSOLE_CURSOR_INFO cursor_ = {0, FALSE};
   COORD cursor_at_ = {-1, -1};
   std::deque<int> keys_;  // read from the console, not yet taken
@@ -90,7 +89,7 @@ void ConsoleTerminal::FitScreen() {
   SetConsoleScreenBufferSize(buffer_, COORD{kColumns, kRows});
   SMALL_RECT whole = {0, 0, kColumns - 1, kRows - 1};
   SetConsoleWindowInfo(buffer_, TRUE, &whole);
-  shown_valid_ = false;
+  sent_.Forget();
 }
 
 bool ConsoleTerminal::LargeEnough() {
@@ -111,22 +110,16 @@ WORD ConsoleTerminal::AttributeOf(Cell cell) const {
 }
 
 void ConsoleTerminal::DrawRow(const ScreenModel& screen, int row) {
-  int first = 0, last = -1;
-  for (int col = 0; col < kScreenColumns; ++col) {
-    if (shown_valid_ && shown_[row][col] == screen.cells[row][col]) continue;
-    if (last < first) first = col;
-    last = col;
-  }
-  if (last < first) return;
+  int first = 0, last = 0;
+  if (!sent_.TakeRow(screen, row, first, last)) return;
   CHAR_INFO cells[kScreenColumns];
   for (int col = first; col <= last; ++col) {
-    Cell cell = screen.cells[row][col];
-    shown_[row][col] = cell;
+    Cell cell = sent_.At(col, row);
     cells[col - first].Char.UnicodeChar = static_cast<WCHAR>(cp437::ToUnicode(cell.glyph));
     cells[col - first].Attributes = AttributeOf(cell);
   }
-  SMALL_RECT area = {static_cast<SHORT>(first), static_cast<SHORT>(row), static_cast<SHORT>(last),
-                     static_cast<SHORT>(row)};
+  SMALL_RECT area = {static_cast<SHORT>(first - 1), static_cast<SHORT>(row - 1), static_cast<SHORT>(last - 1),
+                     static_cast<SHORT>(row - 1)};
   WriteConsoleOutputW(buffer_, cells, COORD{static_cast<SHORT>(last - first + 1), 1}, COORD{0, 0}, &area);
 }
 
@@ -151,8 +144,7 @@ void ConsoleTerminal::Draw(const ScreenModel& screen, bool may_wait) {
     if (!LargeEnough() && !may_wait) return;
     if (!LargeEnough()) WaitForRoom();
   }
-  for (int row = 0; row < kScreenRows; ++row) DrawRow(screen, row);
-  shown_valid_ = true;
+  for (int row = 1; row <= kScreenRows; ++row) DrawRow(screen, row);
   PlaceCursor(screen);
 }
 
@@ -168,7 +160,7 @@ void ConsoleTerminal::WaitForRoom() {
     resized_ = false;
     FitScreen();
   }
-  shown_valid_ = false;
+  sent_.Forget();
 }
 
 void ConsoleTerminal::AskForRoom() {
