@@ -25,7 +25,8 @@ class EndingTerminal : public Terminal {
  public:
   void Show(const ScreenModel&) override {}
   int NextKey() override { return kBreakKey; }
-  bool BreakTyped() override { return false; }
+  int LookForBreak() override { return kNoKey; }
+  EndRequest WhyEnd() override { return {}; }
   uint32_t Milliseconds() override { return clock_ += 10; }
   void Sleep(unsigned milliseconds) override { clock_ += milliseconds; }
   void Sound(unsigned) override {}

@@ -8,7 +8,7 @@ namespace {
 ScreenModel screen;
 Terminal* terminal = nullptr;
 int pending_scan_code = -1;  // second half of an extended key
-bool break_seen = false;     // Ctrl-C came while no key was read
+int stop_seen = kNoKey;      // kBreakKey or kEndKey, once a look found one
 uint32_t last_shown = 0;     // when the screen was last shown, in ms
 constexpr uint32_t kProgressInterval = 33;  // about 30 times a second
 
@@ -26,17 +26,30 @@ constexpr uint32_t kProgressInterval = 33;  // about 30 times a second
   EndProgram(255, nullptr);
 }
 
+// Ends the program as the key asks: kBreakKey as Ctrl-C does, kEndKey as
+// the host asks.
+[[noreturn]] void Stop(int key) {
+  if (key == kBreakKey) Break();
+  EndRequest end = terminal->WhyEnd();
+  if (end.message != nullptr) FailAndHalt(end.message);
+  EndProgram(end.exit_code, nullptr);
+}
+
 void ShowScreen() {
   terminal->Show(screen);
   last_shown = terminal->Milliseconds();
 }
 
-// Takes the next key from the terminal; Ctrl-C ends the program here.
+// Takes the next key from the terminal, the screen shown first (and again
+// when the display changes its size); Ctrl-C and the host's requests to end
+// the program end it here.
 int NextKeyOrBreak() {
-  ShowScreen();
-  int key = terminal->NextKey();
-  if (key == kBreakKey) Break();
-  return key;
+  for (;;) {
+    ShowScreen();
+    int key = terminal->NextKey();
+    if (key == kBreakKey || key == kEndKey) Stop(key);
+    if (key != kResizedKey) return key;
+  }
 }
 
 bool IsBlank(char c) { return static_cast<uint8_t>(c) <= ' '; }
@@ -56,7 +69,7 @@ void GoBelowEverything() {
 void InitConsole(Terminal* t) {
   terminal = t;
   pending_scan_code = -1;
-  break_seen = false;
+  stop_seen = kNoKey;
   last_shown = terminal != nullptr ? terminal->Milliseconds() : 0;
   screen = ScreenModel{};
   screen.attribute = 0x07;
@@ -201,12 +214,12 @@ void SoundAlert() {
 
 bool BreakRequested() {
   if (terminal == nullptr) return false;
-  if (!break_seen && terminal->BreakTyped()) break_seen = true;
-  return break_seen;
+  if (stop_seen == kNoKey) stop_seen = terminal->LookForBreak();
+  return stop_seen != kNoKey;
 }
 
 void CheckBreak() {
-  if (BreakRequested()) Break();
+  if (BreakRequested()) Stop(stop_seen);
 }
 
 bool ProgressDue() {

@@ -3,8 +3,7 @@
 #ifndef TOLVANE_HOST_COMMON_PC_KEYS_H_
 #define TOLVANE_HOST_COMMON_PC_KEYS_H_
 
-// Not a key: what the key decoding gives for input the program ignores.
-constexpr int kNoKey = -2;
+#include "platform/terminal.h"
 
 // The PC key for a typed character: its code page 437 byte, 13 for a line
 // end, 8 for Backspace, kBreakKey for Ctrl-C, a control key's own code;

@@ -3,7 +3,6 @@
 // keys as keys_dos.cpp takes them; time from the BIOS tick count,
 // pauses through interrupt 15h, tones on the PC speaker through the timer's
 // channel 2, and the mouse driver found as the toolkit asks for it.
-#include "platform/console.h"
 #include "platform/screen_look.h"
 #include "platform/terminal.h"
 #include "host/dos/dos_host.h"
@@ -33,7 +32,8 @@ class DosTerminal final : public Terminal {
   void Open(const char* program_name);
   void Show(const ScreenModel& screen) override;
   int NextKey() override;
-  bool BreakTyped() override;
+  int LookForBreak() override { return keys_.BreakWaiting() ? kBreakKey : kNoKey; }
+  EndRequest WhyEnd() override { return {1, keys_.EndOfInput()}; }
   uint32_t Milliseconds() override;
   void Sleep(unsigned milliseconds) override;
   void Sound(unsigned hertz) override;
@@ -103,7 +103,6 @@ void DosTerminal::Show(const ScreenModel& screen) {
 }
 
 int DosTerminal::NextKey() { return keys_.Next(); }
-bool DosTerminal::BreakTyped() { return keys_.BreakWaiting(); }
 
 uint32_t DosTerminal::Milliseconds() {
   uint32_t ticks = pc::PeekLong(kBiosData, 0x6C);
@@ -176,7 +175,7 @@ void DosTerminal::WriteScreenAsLines(const ScreenModel& screen, int rows) {
 }
 
 void DosTerminal::End(const ScreenModel& screen, int exit_code, const char* message) {
-  (void)message;  // FailAndHalt has put it on the screen
+  (void)message;  // the console has put it on the screen
   Sound(0);
   Show(screen);
   int rows = LastRowToKeep(screen);

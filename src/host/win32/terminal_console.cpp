@@ -12,7 +12,6 @@
 #include <deque>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/cp437.h"
 #include "host/win32/terminals.h"
 
@@ -25,7 +24,8 @@ class ConsoleTerminal final : public Terminal {
   bool Open();
   void Show(const ScreenModel& screen) override { Draw(screen, true); }
   int NextKey() override;
-  bool BreakTyped() override;
+  int LookForBreak() override;
+  EndRequest WhyEnd() override { return {}; }  // the console asks for no end of its own
   uint32_t Milliseconds() override { return static_cast<uint32_t>(GetTickCount64()); }
   void Sleep(unsigned milliseconds) override;
   void Sound(unsigned hertz) override { tone_ = hertz; }
@@ -40,7 +40,7 @@ class ConsoleTerminal final : public Terminal {
   void Draw(const ScreenModel& screen, bool may_wait);
   void DrawRow(const ScreenModel& screen, int row);
   void PlaceCursor(const ScreenModel& screen);
-  void WaitForRoom();
+  bool WaitForRoom();
   void AskForRoom();
   void ReadInput();
   void WaitForInput(DWORD milliseconds);
@@ -141,26 +141,26 @@ void ConsoleTerminal::PlaceCursor(const ScreenModel& screen) {
 void ConsoleTerminal::Draw(const ScreenModel& screen, bool may_wait) {
   if (!LargeEnough()) {
     FitScreen();
-    if (!LargeEnough() && !may_wait) return;
-    if (!LargeEnough()) WaitForRoom();
+    if (!LargeEnough() && (!may_wait || !WaitForRoom())) return;
   }
   for (int row = 1; row <= kScreenRows; ++row) DrawRow(screen, row);
   PlaceCursor(screen);
 }
 
 // A window smaller than the PC's screen cannot show it: ask for a larger one
-// and wait until the console is resized. Keys typed meanwhile are dropped,
-// but Ctrl-C leaves as it does everywhere.
-void ConsoleTerminal::WaitForRoom() {
+// and wait until the console is resized. Keys typed meanwhile are dropped;
+// Ctrl-C stops the wait (false) and is kept for the next look.
+bool ConsoleTerminal::WaitForRoom() {
   while (!LargeEnough()) {
+    if (console_break::Pending() || break_key_) return false;
     AskForRoom();
     WaitForInput(INFINITE);
-    CheckBreak();
     keys_.clear();
     resized_ = false;
     FitScreen();
   }
   sent_.Forget();
+  return true;
 }
 
 void ConsoleTerminal::AskForRoom() {
@@ -202,10 +202,10 @@ void ConsoleTerminal::WaitForInput(DWORD milliseconds) {
 
 int ConsoleTerminal::NextKey() {
   for (;;) {
-    if (BreakTyped()) return kBreakKey;
+    if (LookForBreak() == kBreakKey) return kBreakKey;
     if (resized_) {
       resized_ = false;
-      Draw(TheScreen(), true);
+      return kResizedKey;
     }
     if (!keys_.empty()) {
       int key = keys_.front();
@@ -218,12 +218,12 @@ int ConsoleTerminal::NextKey() {
 
 // A Ctrl-C typed after other keys still counts at once; the keys before it
 // stay for NextKey.
-bool ConsoleTerminal::BreakTyped() {
-  if (console_break::Take()) return true;
+int ConsoleTerminal::LookForBreak() {
+  if (console_break::Take()) return kBreakKey;
   ReadInput();
-  if (!break_key_) return false;
+  if (!break_key_) return kNoKey;
   break_key_ = false;
-  return true;
+  return kBreakKey;
 }
 
 // A pause while a tone sounds is the tone: Beep takes its time itself. A
