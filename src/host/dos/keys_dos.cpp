@@ -78,9 +78,7 @@ int Keys::KeyFromInput() {
   for (;;) {
     int byte = next_byte();
     if (byte == kEndKey) return kEndKey;
-    bool line_feed_ends_line = !after_return_;
-    after_return_ = byte == 13;
-    if (byte == 10 && !line_feed_ends_line) continue;
+    if (!line_ends_.Counts(static_cast<uint8_t>(byte))) continue;
     if (byte == 10) return 13;
     if (byte == 3) return kBreakKey;
     if (byte != 0) return byte;

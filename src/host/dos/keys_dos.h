@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/short_string.h"
+#include "host/common/pc_keys.h"
 
 namespace doshost {
 
@@ -33,7 +34,7 @@ class Keys {
   ShortString<80> end_of_input_;
   bool keyboard_ = true;       // keys from the keyboard BIOS
   bool enhanced_ = false;      // the BIOS knows F11, F12 and the grey keys
-  bool after_return_ = false;  // a line feed now ends the same line
+  LineEnds line_ends_;          // of a file of keys
   uint16_t queue_[16] = {};    // keys taken while looking for Ctrl-C
   int queued_ = 0;
 };

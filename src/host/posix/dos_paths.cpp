@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/dos_names.h"
 #include "host/common/current_directory.h"
 #include "host/common/drive_list.h"
 #include "host/common/last_error.h"
+#include "host/common/utf8.h"
 #include "host/posix/host_calls.h"
 
 namespace dos {
@@ -43,22 +43,11 @@ DriveTable roots;
 // directory, one for one with the DOS components.
 std::array<Parts, 26> current_host;
 
-// A host name in code page 437 for a message: UTF-8 characters that the code
-// page has become their byte, anything else a question mark.
+// A host name in code page 437 for a message.
 std::string ForMessage(const std::string& name) {
-  std::string out;
-  for (size_t i = 0; i < name.size();) {
-    auto lead = static_cast<unsigned char>(name[i]);
-    int more = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    char32_t c = more == 0 ? lead : lead & (0x3F >> (more > 0 ? more : 0));
-    size_t next = i + 1;
-    for (int k = 0; k < more && next < name.size(); ++k, ++next)
-      c = (c << 6) | (static_cast<unsigned char>(name[next]) & 0x3F);
-    uint8_t byte = '?';
-    if (more < 0 || !cp437::FromUnicode(c, byte) || byte < 0x20) byte = '?';
-    out += static_cast<char>(byte);
-    i = next;
-  }
+  std::string out(name.size() + 1, '\0');
+  Utf8ToCp437(name.c_str(), out.data(), static_cast<int>(out.size()));
+  out.resize(std::strlen(out.c_str()));
   return out;
 }
 

@@ -64,7 +64,7 @@ TEST(PcKeyFromCurses, MapsTerminalKeysToPcKeys) {
 
 // The keys a decoder gives for the bytes, with Interrupt where '|' stands.
 std::vector<int> Keys(const std::string& bytes) {
-  KeyDecoder decoder;
+  LocaleKeyDecoder decoder;
   std::vector<int> keys;
   for (unsigned char byte : bytes) {
     if (byte == '|') {
@@ -94,7 +94,7 @@ struct BytesCase {
   std::vector<int> keys;
 };
 
-TEST(KeyDecoder, Utf8CharactersAndBrokenOnes) {
+TEST(LocaleKeyDecoder, Utf8CharactersAndBrokenOnes) {
   InLocale utf8("C.UTF-8");
   ASSERT_TRUE(utf8.ok());
   const BytesCase cases[] = {
@@ -113,7 +113,7 @@ TEST(KeyDecoder, Utf8CharactersAndBrokenOnes) {
   for (const BytesCase& c : cases) EXPECT_EQ(Keys(c.bytes), c.keys) << c.what;
 }
 
-TEST(KeyDecoder, InAnAsciiLocaleOtherBytesAreDroppedAtOnce) {
+TEST(LocaleKeyDecoder, InAnAsciiLocaleOtherBytesAreDroppedAtOnce) {
   InLocale ascii("C");
   ASSERT_TRUE(ascii.ok());
   const BytesCase cases[] = {

@@ -101,7 +101,7 @@ class CursesTerminal final : public Terminal {
   bool break_pending_ = false;  // Ctrl-C typed while the screen was too small or in a pause
   bool resized_ = false;        // a new size seen while looking for Ctrl-C
   int end_code_ = 0;            // the exit code a signal asks for, once one came
-  KeyDecoder decoder_;
+  LocaleKeyDecoder decoder_;
   std::deque<int> typeahead_;  // keys read while looking for Ctrl-C
   bool sounding_ = false;
   termios saved_modes_ = {};

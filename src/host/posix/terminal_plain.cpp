@@ -43,7 +43,7 @@ class PlainTerminal final : public Terminal {
 
   std::string end_of_input_;  // the message when the keys run out
   bool utf8_ = false;
-  KeyDecoder decoder_;
+  LocaleKeyDecoder decoder_;
 };
 
 void PlainTerminal::Open(const char* program_name) {

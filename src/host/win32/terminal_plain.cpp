@@ -38,7 +38,7 @@ class PlainTerminal final : public Terminal {
   HANDLE in_ = nullptr;
   bool console_input_ = false;
   bool pipe_ = false;
-  Utf8KeyDecoder decoder_;
+  KeyDecoder<Utf8Decoder> decoder_;
 };
 
 void PlainTerminal::Open(const char* program_name) {
