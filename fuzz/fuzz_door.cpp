@@ -77,8 +77,10 @@ const std::string& FreshDoor() {
     door = root + "/DOOR";
     std::filesystem::create_directories(door);
     std::atexit(RemoveRoot);
-    std::string message;
-    if (!dos::InitDrives(("C=" + root).c_str(), door, message)) Broken(message.c_str());
+    dos::DriveFolders drives;
+    drives.folder['C' - 'A'] = root.c_str();
+    ShortString<255> name;
+    if (dos::InitDrives(drives, door.c_str(), name) != dos::StartProblem::kNone) Broken("InitDrives");
     InitConsole(&terminal);
   }
   // A reader may have changed the directory; the door is current again.

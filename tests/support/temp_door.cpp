@@ -40,9 +40,11 @@ TempDoor::TempDoor(const std::string& door) {
   root_ = MakeRoot();
   door_ = door.empty() ? root_ : root_ + "/" + door;
   std::filesystem::create_directories(door_);
-  std::string message;
-  if (!dos::InitDrives(("C=" + root_).c_str(), door_, message))
-    throw std::runtime_error("InitDrives: " + message);
+  dos::DriveFolders drives;
+  drives.folder['C' - 'A'] = root_.c_str();
+  ShortString<255> name;
+  if (dos::InitDrives(drives, door_.c_str(), name) != dos::StartProblem::kNone)
+    throw std::runtime_error("InitDrives refused " + door_);
 }
 
 TempDoor::~TempDoor() {

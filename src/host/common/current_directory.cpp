@@ -11,27 +11,23 @@ CurrentDirs& Current() {
   return current;
 }
 
-bool CurrentDirsAt(int drive, const std::vector<std::string>& components,
-                   const std::string& host_cwd, CurrentDirs& dirs, std::string& message) {
+bool CurrentDirsAt(int drive, const char* components, CurrentDirs& dirs) {
   dirs = CurrentDirs();
   dirs.drive = static_cast<char>('A' + drive);
-  std::string dos_cwd = std::string(1, dirs.drive) + ":";
-  for (const std::string& part : components) dos_cwd += "\\" + part;
+  Path dos_cwd;
+  dos_cwd.Append(dirs.drive);
+  dos_cwd.Append(":\\");
+  int length = 0;
+  while (components[length] != 0) ++length;
+  if (dos_cwd.length + length > Path::kMax) return false;
+  dos_cwd.Append(components);
   Path full;
-  if (dos_cwd.size() > Path::kMax || FullName(dos_cwd.c_str(), dirs, full) != kOk) {
-    message = "the current directory " + host_cwd + " is too long for a DOS path";
-    return false;
-  }
+  if (FullName(dos_cwd.CStr(), dirs, full) != kOk) return false;
   dirs.DirOf(dirs.drive).Assign(full.text + 2, full.length - 2);
   return true;
 }
 
-std::string UnnameableMessage(const std::string& host_cwd, const std::string& component) {
-  return "the current directory " + host_cwd + " holds the name \"" + component +
-         "\", which DOS cannot name";
-}
-
-int GetCurrentDirectory(Path& path) {
+void CurrentDirectoryName(Path& path) {
   const CurrentDirs& current = Current();
   const Path& dir = current.DirOf(current.drive);
   path.Clear();
@@ -42,7 +38,6 @@ int GetCurrentDirectory(Path& path) {
   } else {
     path.Append(dir);
   }
-  return kOk;
 }
 
 }  // namespace dos

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/program.h"
 #include "platform/short_string.h"
+#include "host/common/command_line.h"
 #include "host/dos/dos_host.h"
 
 int main(int argc, char** argv);
@@ -64,38 +65,28 @@ void Print(const char* text) {
   }
 }
 
-// A text and a blank line after it, whether or not it ends its last line.
-void PrintParagraph(const char* text) {
-  Print(text);
-  int length = 0;
-  while (text[length] != 0) ++length;
-  Print(length > 0 && text[length - 1] == '\n' ? "\n" : "\n\n");
+void PrintLine(const char* line) {
+  Print(line);
+  Print("\n");
 }
 
-void PrintHelp(const ProgramInfo& info) {
-  Print("Usage: ");
-  Print(program_name.CStr());
-  Print("\n");
-  PrintParagraph(info.summary);
-  PrintParagraph(info.details);
-  PrintParagraph(info.exit_codes);
+// --help's last words: how the program runs under DOS.
+void HelpEnd(const char* name) {
   Print(
-      "It takes no arguments; start it in the door's directory. It shows its\n"
+      "\nIt takes no arguments; start it in the door's directory. It shows its\n"
       "screens in 80x25 text mode, colour or monochrome. Keys can come from a\n"
       "file instead of the keyboard (");
-  Print(program_name.CStr());
+  Print(name);
   Print(" < KEYS.TXT: a return or a line feed\n"
         "ends a line, 0 and a scan code is a function key); with its output\n"
         "sent to a file it writes its last screen there.\n");
 }
 
-// Letters compared without case, as DOS programs take their options.
-bool SameText(const char* a, const char* b) {
-  for (; *a != 0 && *b != 0; ++a, ++b)
-    if (UpperCaseLetter(static_cast<uint8_t>(*a)) != UpperCaseLetter(static_cast<uint8_t>(*b)))
-      return false;
-  return *a == *b;
-}
+int Written(const char*) { return 0; }
+
+// The drives are DOS's own: no --drives, and options as DOS programs take
+// them, /? among them.
+const HostOutput kOutput = {Print, PrintLine, Written, nullptr, nullptr, "", HelpEnd, "/?", true};
 
 bool AtLeastDos31() {
   pc::Registers r;
@@ -128,24 +119,10 @@ extern "C" int dos_main() {
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
   FindProgramName(info.name);
-  if (argc > 1) {
-    const char* arg = argv[1];
-    if (argc == 2 && (SameText(arg, "--help") || SameText(arg, "-h") || SameText(arg, "/?"))) {
-      PrintHelp(info);
-      return 0;
-    }
-    if (argc == 2 && SameText(arg, "--version")) {
-      Print(program_name.CStr());
-      Print(" 1.1\n");
-      return 0;
-    }
-    Print("Usage: ");
-    Print(program_name.CStr());
-    Print(" (takes no arguments; see ");
-    Print(program_name.CStr());
-    Print(" /?)\n");
-    return 2;
-  }
+  ProgramInfo named = info;
+  named.name = program_name.CStr();
+  int answered = AnswerCommandLine(argc, argv, named, kOutput);
+  if (answered >= 0) return answered;
   if (!AtLeastDos31()) {
     Print(program_name.CStr());
     Print(": this program needs DOS 3.1 or later.\n");

@@ -3,8 +3,8 @@
 // keys as keys_dos.cpp takes them; time from the BIOS tick count,
 // pauses through interrupt 15h, tones on the PC speaker through the timer's
 // channel 2, and the mouse driver found as the toolkit asks for it.
-#include "platform/screen_look.h"
 #include "platform/terminal.h"
+#include "host/common/screen_text.h"
 #include "host/dos/dos_host.h"
 #include "host/dos/keys_dos.h"
 
@@ -162,15 +162,10 @@ bool DosTerminal::MouseOffered() {
 
 void DosTerminal::WriteScreenAsLines(const ScreenModel& screen, int rows) {
   for (int row = 1; row <= rows; ++row) {
-    char line[kScreenColumns + 2];
-    int length = TrimmedLength(screen, row);
-    for (int col = 1; col <= length; ++col) {
-      Cell cell = screen.At(col, row);
-      line[col - 1] = ShowsNothing(cell) ? ' ' : static_cast<char>(cell.glyph);
-    }
-    line[length] = '\r';
-    line[length + 1] = '\n';
-    WriteHandle(1, line, static_cast<uint16_t>(length + 2));
+    char line[kRowTextSize];
+    int length = RowBytes(screen, row, line);
+    WriteHandle(1, line, static_cast<uint16_t>(length));
+    WriteHandle(1, "\r\n", 2);
   }
 }
 

@@ -79,7 +79,9 @@ void ClearLeftovers(const std::string& dir) {
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return;
   while (const dirent* e = readdir(d)) {
-    auto maker = static_cast<pid_t>(MakerOf(e->d_name));
+    unsigned long made_by = 0;
+    if (!IsTemporaryName(e->d_name, made_by)) continue;
+    auto maker = static_cast<pid_t>(made_by);
     if (maker <= 0 || maker == getpid() || kill(maker, 0) == 0 || errno != ESRCH) continue;
     struct stat st;
     std::string path = Join(dir, e->d_name);
@@ -138,17 +140,17 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
   if (!host.exists) return Report(kPathNotFound);
   ClearLeftovers(host.path);
   for (unsigned count = 0; count < kTemporaryNamesPerMaker; ++count) {
-    std::string temporary = TemporaryName(static_cast<unsigned long>(getpid()), count);
+    TemporaryName temporary = MakeTemporaryName(static_cast<unsigned long>(getpid()), count);
     std::string namesake;
-    code = LookUp(host.path, temporary.c_str(), true, namesake);
+    code = LookUp(host.path, temporary.CStr(), true, namesake);
     if (code == kOk || code == kAmbiguousName) continue;  // taken, in some case
     if (code != kFileNotFound) return Report(code);
     // Nobody reads a temporary file before it is committed: its writes are
     // gathered, and one that fails shows by the time Commit answers.
-    code = OpenHost(Join(host.path, temporary), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true, handle,
+    code = OpenHost(Join(host.path, temporary.CStr()), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true, handle,
                     true);
     if (code == kFileExists) continue;
-    if (code == kOk) name = TemporaryPath(full, temporary);
+    if (code == kOk) name = TemporaryPath(full, temporary.CStr());
     return Report(code);
   }
   return Report(kFileExists);

@@ -27,7 +27,7 @@
 #include "platform/dos_host.h"
 #include "platform/dos_names.h"
 #include "host/common/current_directory.h"
-#include "host/common/drive_list.h"
+#include "host/common/drive_map.h"
 #include "host/common/last_error.h"
 #include "host/common/utf8.h"
 #include "host/posix/host_calls.h"
@@ -52,8 +52,9 @@ std::string ForMessage(const std::string& name) {
 }
 
 int Ambiguous(const std::string& a, const std::string& b) {
-  KeepHostErrorText(ForMessage(a) + " and " + ForMessage(b) +
-                    " both answer to that name, and DOS cannot tell them apart; rename one");
+  std::string text = ForMessage(a) + " and " + ForMessage(b) +
+                     " both answer to that name, and DOS cannot tell them apart; rename one";
+  KeepHostErrorText(text.c_str());
   return kAmbiguousName;
 }
 
@@ -75,19 +76,6 @@ std::string CanonicalDir(const std::string& dir) {
   std::string result = dir;
   while (result.size() > 1 && result.back() == '/') result.pop_back();
   return result;
-}
-
-bool ParseDrives(const char* text, DriveTable& table, std::string& message) {
-  table = {};
-  if (text == nullptr || *text == 0) {
-    table['C' - 'A'] = "/";
-    return true;
-  }
-  return ForEachDrive(text, "C=/host/dir", message, [&](int drive, const std::string& folder) {
-    if (folder[0] != '/') return false;
-    table[drive] = CanonicalDir(folder);
-    return true;
-  });
 }
 
 // The components of a host path below a root ("/a/b" gives a and b).
@@ -130,7 +118,7 @@ int ErrorOf(int err) {
     case ENXIO:
     case ENODEV: return kNotAFile;
     default:
-      KeepHostErrorText(std::strerror(err));
+      KeepHostErrorText(ForMessage(std::strerror(err)).c_str());
       return kHostError;
   }
 }
@@ -315,27 +303,33 @@ int AnyEntryMatches(const std::string& dir, const char* pattern, uint8_t mask, b
   });
 }
 
-bool InitDrives(const char* drives, const std::string& host_cwd, std::string& message) {
+StartProblem InitDrives(const DriveFolders& drives, const char* host_cwd, ShortString<255>& name) {
   DriveTable table;
-  if (!ParseDrives(drives, table, message)) return false;
-  int drive = host_cwd.empty() ? -1 : DriveHolding(table, host_cwd, OnRoot);
-  if (drive < 0) {
-    message = NoDriveMessage(host_cwd, "C=/host/dir");
-    return false;
+  bool any = false;
+  for (int i = 0; i < 26; ++i) {
+    if (drives.folder[i] != nullptr) table[i] = CanonicalDir(drives.folder[i]);
+    any = any || drives.folder[i] != nullptr;
   }
-  Parts spelling = HostComponents(host_cwd.substr(table[drive] == "/" ? 0 : table[drive].size()));
+  if (!any) table['C' - 'A'] = "/";
+  const std::string cwd = host_cwd;
+  int drive = cwd.empty() ? -1 : drives::DriveHolding(table, cwd, OnRoot);
+  if (drive < 0) return StartProblem::kNoDrive;
+  Parts spelling = HostComponents(cwd.substr(table[drive] == "/" ? 0 : table[drive].size()));
+  std::string below;
   for (const std::string& part : spelling) {
-    if (part.find('\\') == std::string::npos && part != "." && part != "..") continue;
-    message = UnnameableMessage(host_cwd, part);
-    return false;
+    if (part.find('\\') != std::string::npos || part == "." || part == "..") {
+      name = part.c_str();
+      return StartProblem::kUnnameable;
+    }
+    below += (below.empty() ? "" : "\\") + part;
   }
   CurrentDirs dirs;
-  if (!CurrentDirsAt(drive, spelling, host_cwd, dirs, message)) return false;
+  if (!CurrentDirsAt(drive, below.c_str(), dirs)) return StartProblem::kTooLong;
   roots = table;
   Current() = dirs;
   for (Parts& parts : current_host) parts.clear();
   current_host[drive] = spelling;
-  return true;
+  return StartProblem::kNone;
 }
 
 namespace {
@@ -380,6 +374,11 @@ int FindFirst(const char* name, uint8_t attribute_mask) {
   if (StatusOf(entry_host, st) != 0)
     return Report(errno == ENOENT ? kFileNotFound : ErrorOf(errno));
   return Report(S_ISDIR(st.st_mode) ? kFileNotFound : kOk);
+}
+
+int GetCurrentDirectory(Path& path) {
+  CurrentDirectoryName(path);
+  return kOk;
 }
 
 int ChangeDirectory(const char* name) {

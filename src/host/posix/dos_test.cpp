@@ -26,6 +26,9 @@
 
 #include "platform/dos.h"
 #include "platform/dos_host.h"
+#include "host/common/drive_map.h"
+#include "host/posix/dos_paths.h"
+#include "host/posix/drive_map.h"
 #include "host/posix/file_buffer.h"
 #include "host/posix/host_calls.h"
 
@@ -50,8 +53,18 @@ class DosTest : public ::testing::Test {
   }
 
   void MapDrives(const std::string& drives, const std::string& cwd) {
-    std::string message;
-    ASSERT_TRUE(InitDrives(drives.c_str(), cwd, message)) << message;
+    std::string message = Start(drives, cwd);
+    ASSERT_EQ(message, "");
+  }
+  // Starts in cwd with the drives as TOLVANE_DRIVES writes them; the
+  // message when they or the directory are refused.
+  static std::string Start(const std::string& drives, const std::string& cwd) {
+    ::drives::Map map;
+    Message message;
+    if (!::drives::FromVariable(drives.c_str(), drive_map::kRules, map, message) ||
+        !::drives::StartDrives(map, cwd.c_str(), drive_map::kRules, message))
+      return message.Text();
+    return "";
   }
   std::string Host(const std::string& relative) const { return root_ + "/" + relative; }
   void MakeFile(const std::string& relative, const std::string& contents) const {
@@ -441,12 +454,10 @@ TEST_F(DosTest, DriveWithTheLongestRootHoldsTheCurrentDirectory) {
 TEST_F(DosTest, DefaultDriveIsTheHostRoot) {
   std::string expected = "C:" + root_;
   for (char& c : expected) c = c == '/' ? '\\' : static_cast<char>(toupper(c));
-  for (const char* drives : {static_cast<const char*>(nullptr), ""}) {
-    std::string message;
-    ASSERT_TRUE(InitDrives(drives, root_, message)) << message;
-    EXPECT_EQ(CurrentDirectory(), expected);
-    EXPECT_EQ(HostPath("tolvane.cfg"), Host("TOLVANE.CFG"));
-  }
+  ShortString<255> name;
+  ASSERT_EQ(InitDrives(DriveFolders(), root_.c_str(), name), StartProblem::kNone);
+  EXPECT_EQ(CurrentDirectory(), expected);
+  EXPECT_EQ(HostPath("tolvane.cfg"), Host("TOLVANE.CFG"));
 }
 
 struct BadDrivesCase {
@@ -463,8 +474,8 @@ TEST_F(DosTest, InitDrivesExplainsWhatIsWrong) {
       {"C=relative", root_, "C=relative"},
   };
   for (const BadDrivesCase& c : cases) {
-    std::string message;
-    EXPECT_FALSE(InitDrives(c.drives.c_str(), c.cwd, message)) << c.drives;
+    std::string message = Start(c.drives, c.cwd);
+    EXPECT_NE(message, "") << c.drives;
     EXPECT_NE(message.find("TOLVANE_DRIVES"), std::string::npos) << message;
     EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
   }

@@ -357,8 +357,11 @@ void CursesTerminal::End(const ScreenModel& screen, int exit_code, const char* m
   PrintFinalScreen(screen, utf8_, palette_);
   std::fflush(stdout);
   // The final screen shows the message; on the same terminal once is enough.
-  if (message != nullptr && !SameTerminal(STDOUT_FILENO, STDERR_FILENO))
-    std::fprintf(stderr, "%s\n", TextForTerminal(message, utf8_).c_str());
+  if (message != nullptr && !SameTerminal(STDOUT_FILENO, STDERR_FILENO)) {
+    char text[kMessageTextSize];
+    TextForTerminal(message, CharsetFor(utf8_), text, sizeof text);
+    std::fprintf(stderr, "%s\n", text);
+  }
   std::exit(exit_code);
 }
 

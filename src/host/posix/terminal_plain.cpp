@@ -94,10 +94,17 @@ void PlainTerminal::Sleep(unsigned milliseconds) {
 }
 
 void PlainTerminal::End(const ScreenModel& screen, int exit_code, const char* message) {
-  for (int row = 1; row <= LastRowToKeep(screen); ++row)
-    std::printf("%s\n", RowAsText(screen, row, utf8_).c_str());
+  for (int row = 1; row <= LastRowToKeep(screen); ++row) {
+    char line[kRowTextSize];
+    RowText(screen, row, CharsetFor(utf8_), line);
+    std::printf("%s\n", line);
+  }
   std::fflush(stdout);
-  if (message != nullptr) std::fprintf(stderr, "%s\n", TextForTerminal(message, utf8_).c_str());
+  if (message != nullptr) {
+    char text[kMessageTextSize];
+    TextForTerminal(message, CharsetFor(utf8_), text, sizeof text);
+    std::fprintf(stderr, "%s\n", text);
+  }
   std::exit(exit_code);
 }
 

@@ -108,7 +108,8 @@ void ClearLeftovers(const std::wstring& dir) {
   HANDLE find = FindFirstFileW(Join(dir, host_text::FromUtf8(kTemporaryPattern)).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return;
   do {
-    DWORD maker = MakerOf(host_text::ToUtf8(data.cFileName));
+    unsigned long maker = 0;
+    if (!IsTemporaryName(host_text::ToUtf8(data.cFileName).c_str(), maker)) continue;
     if (maker == 0 || maker == GetCurrentProcessId() || StillRuns(maker)) continue;
     if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
       ::DeleteFileW(Join(dir, data.cFileName).c_str());
@@ -169,10 +170,10 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
   if (code != kOk) return Report(code);
   ClearLeftovers(host.path);
   for (unsigned count = 0; count < kTemporaryNamesPerMaker; ++count) {
-    std::string temporary = TemporaryName(GetCurrentProcessId(), count);
-    code = OpenHost(Join(host.path, host_text::FromUtf8(temporary)), true, CREATE_NEW, handle);
+    TemporaryName temporary = MakeTemporaryName(GetCurrentProcessId(), count);
+    code = OpenHost(Join(host.path, host_text::FromUtf8(temporary.CStr())), true, CREATE_NEW, handle);
     if (code == kFileExists) continue;
-    if (code == kOk) name = TemporaryPath(full, temporary);
+    if (code == kOk) name = TemporaryPath(full, temporary.CStr());
     return Report(code);
   }
   return Report(kFileExists);
@@ -331,8 +332,10 @@ int LockDirectory(const char* name, Handle& lock) {
   BY_HANDLE_FILE_INFORMATION info;
   if (code == kOk) code = IdentityOf(host.path, info);
   if (code != kOk) return Report(code);
-  std::string lock_name = "tolvane-door-" + Base36(info.dwVolumeSerialNumber, 7) + "-" +
-                          Base36(info.nFileIndexHigh, 7) + "-" + Base36(info.nFileIndexLow, 7);
+  char lock_name[] = "tolvane-door-volume7-index_7-index_7";
+  PutBase36(lock_name + 13, info.dwVolumeSerialNumber, 7);
+  PutBase36(lock_name + 21, info.nFileIndexHigh, 7);
+  PutBase36(lock_name + 29, info.nFileIndexLow, 7);
   HANDLE mutex = host::CreateLock(host_text::FromUtf8(lock_name).c_str());
   if (mutex == nullptr)
     return Report(GetLastError() == ERROR_ALREADY_EXISTS ? kLockViolation : LastErrorCode());

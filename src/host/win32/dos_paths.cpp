@@ -15,7 +15,7 @@
 #include "platform/dos_host.h"
 #include "platform/dos_names.h"
 #include "host/common/current_directory.h"
-#include "host/common/drive_list.h"
+#include "host/common/drive_map.h"
 #include "host/common/last_error.h"
 #include "host/win32/host_calls.h"
 #include "host/win32/host_text.h"
@@ -95,25 +95,14 @@ bool OnRoot(const std::wstring& root, const std::wstring& dir) {
   return dir.size() == root.size() || IsSlash(root.back()) || IsSlash(dir[root.size()]);
 }
 
-// ---- The drive table ----
-
-bool ParseDrives(const char* text, DriveTable& table, std::string& message) {
-  table = {};
-  if (text == nullptr || *text == 0) {  // Windows' own drives
-    DWORD present = GetLogicalDrives();
-    for (int i = 0; i < 26; ++i)
-      if ((present & (1u << i)) != 0) table[i] = std::wstring(1, static_cast<wchar_t>(L'A' + i)) + L":\\";
-    return true;
-  }
-  return ForEachDrive(text, "C=C:\\folder", message, [&](int drive, const std::string& folder) {
-    std::wstring wide = host_text::FromUtf8(folder);
-    if (RootLength(wide) == 0) return false;
-    table[drive] = Canonical(wide);
-    return true;
-  });
+const char* FolderProblem(const char* folder) {
+  return RootLength(host_text::FromUtf8(folder)) > 0 ? nullptr
+                                                     : "must be a full path, such as C:\\BBS";
 }
 
 }  // namespace
+
+const drives::FolderRules kFolderRules = {"C=C:\\folder", FolderProblem};
 
 int ErrorOf(DWORD error) {
   switch (error) {
@@ -147,7 +136,7 @@ int ErrorOf(DWORD error) {
     case ERROR_FILE_TOO_LARGE: return kFileTooLarge;
     case ERROR_CANT_ACCESS_FILE: return kSymbolicLink;
     default:
-      KeepHostErrorText(host_text::SystemMessage(error));
+      KeepHostErrorText(host_text::SystemMessage(error).c_str());
       return kHostError;
   }
 }
@@ -217,32 +206,35 @@ int AnyEntryMatches(const std::wstring& dir, const char* pattern, uint8_t mask, 
 
 }  // namespace
 
-bool InitDrives(const char* drives, const std::string& host_cwd, std::string& message) {
+StartProblem InitDrives(const DriveFolders& drives, const char* host_cwd, ShortString<255>& name) {
   DriveTable table;
-  if (!ParseDrives(drives, table, message)) return false;
-  std::wstring cwd = host_cwd.empty() ? std::wstring() : Canonical(host_text::FromUtf8(host_cwd));
-  int drive = cwd.empty() ? -1 : DriveHolding(table, cwd, OnRoot);
-  if (drive < 0) {
-    message = NoDriveMessage(host_cwd, "C=C:\\folder");
-    return false;
+  bool any = false;
+  for (int i = 0; i < 26; ++i) {
+    if (drives.folder[i] != nullptr) table[i] = Canonical(host_text::FromUtf8(drives.folder[i]));
+    any = any || drives.folder[i] != nullptr;
   }
+  DWORD present = any ? 0 : GetLogicalDrives();  // none mapped: Windows' own drives
+  for (int i = 0; i < 26; ++i)
+    if ((present & (1u << i)) != 0) table[i] = std::wstring(1, static_cast<wchar_t>(L'A' + i)) + L":\\";
+  std::wstring cwd = host_cwd[0] == 0 ? std::wstring() : Canonical(host_text::FromUtf8(host_cwd));
+  int drive = cwd.empty() ? -1 : drives::DriveHolding(table, cwd, OnRoot);
+  if (drive < 0) return StartProblem::kNoDrive;
   // The door sees the current folder by its short names.
   Parts spelling = Components(ShortForm(cwd));
-  size_t below_root = Components(table[drive]).size();
-  std::vector<std::string> components;
-  for (size_t i = below_root; i < spelling.size(); ++i) {
+  std::string below;
+  for (size_t i = Components(table[drive]).size(); i < spelling.size(); ++i) {
     std::string part;
     if (!host_text::ToCp437(spelling[i], part)) {
-      message = UnnameableMessage(host_cwd, host_text::ToUtf8(spelling[i]));
-      return false;
+      name = host_text::ToUtf8(spelling[i]).c_str();
+      return StartProblem::kUnnameable;
     }
-    components.push_back(part);
+    below += (below.empty() ? "" : "\\") + part;
   }
   CurrentDirs dirs;
-  if (!CurrentDirsAt(drive, components, host_cwd, dirs, message)) return false;
+  if (!CurrentDirsAt(drive, below.c_str(), dirs)) return StartProblem::kTooLong;
   roots = table;
   Current() = dirs;
-  return true;
+  return StartProblem::kNone;
 }
 
 // Windows' drive letters are its own: nothing is assumed.
@@ -281,6 +273,11 @@ int FindFirst(const char* name, uint8_t attribute_mask) {
   if (code != kOk) return Report(code);
   if (!host.exists) return Report(kFileNotFound);
   if (IsDirectory(host.attributes) && (attribute_mask & kDirectory) == 0) return Report(kFileNotFound);
+  return kOk;
+}
+
+int GetCurrentDirectory(Path& path) {
+  CurrentDirectoryName(path);
   return kOk;
 }
 

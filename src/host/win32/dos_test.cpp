@@ -10,6 +10,8 @@
 
 #include "platform/dos.h"
 #include "platform/dos_host.h"
+#include "host/common/drive_map.h"
+#include "host/win32/dos_paths.h"
 #include "host/win32/host_calls.h"
 
 namespace dos {
@@ -36,8 +38,18 @@ class Win32Dos : public ::testing::Test {
     fs::remove_all(root_);
   }
   void Map(const std::string& drives, const fs::path& cwd) {
-    std::string message;
-    ASSERT_TRUE(InitDrives(drives.c_str(), cwd.string(), message)) << message;
+    std::string message = Start(drives, cwd);
+    ASSERT_EQ(message, "");
+  }
+  // Starts in cwd with the drives as TOLVANE_DRIVES writes them; the
+  // message when they or the folder are refused.
+  static std::string Start(const std::string& drives, const fs::path& cwd) {
+    ::drives::Map map;
+    Message message;
+    if (!::drives::FromVariable(drives.c_str(), kFolderRules, map, message) ||
+        !::drives::StartDrives(map, cwd.string().c_str(), kFolderRules, message))
+      return message.Text();
+    return "";
   }
   void Put(const std::string& relative, const std::string& bytes) const {
     std::ofstream(root_ / "DOOR" / relative, std::ios::binary) << bytes;
@@ -97,13 +109,13 @@ TEST_F(Win32Dos, DriveMapsThatCannotBeUsedAreRefusedByName) {
     const char* said;
   };
   const Case cases[] = {
-      {"C=relative\\path", root_ / "DOOR", "maps no drive"},
+      {"C=relative\\path", root_ / "DOOR", "must be a full path, such as C:\\BBS"},
       {"C", root_ / "DOOR", "maps no drive"},
       {"D=Q:\\elsewhere", root_ / "DOOR", "lies on no DOS drive"},
   };
   for (const Case& c : cases) {
-    std::string message;
-    EXPECT_FALSE(InitDrives(c.drives, c.cwd.string(), message)) << c.drives;
+    std::string message = Start(c.drives, c.cwd);
+    EXPECT_NE(message, "") << c.drives;
     EXPECT_NE(message.find(c.said), std::string::npos) << message;
   }
 }

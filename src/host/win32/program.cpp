@@ -13,6 +13,10 @@
 #include "platform/dos_host.h"
 #include "platform/program.h"
 #include "host/common/command_line.h"
+#include "host/common/drive_map.h"
+#include "host/common/message.h"
+#include "host/common/screen_text.h"
+#include "host/win32/dos_paths.h"
 #include "host/win32/host_text.h"
 #include "host/win32/terminals.h"
 
@@ -71,9 +75,18 @@ bool CurrentDirectory(std::string& path, std::string& message) {
   return true;
 }
 
+// The drive map of TOLVANE_DRIVES, or Windows' own drive letters, set up
+// for the current directory; false with a message.
 bool SetUpDrives(std::string& cwd, std::string& message) {
-  return CurrentDirectory(cwd, message) &&
-         dos::InitDrives(Environment(L"TOLVANE_DRIVES").c_str(), cwd, message);
+  drives::Map map;
+  Message said;
+  if (!CurrentDirectory(cwd, message)) return false;
+  std::string variable = Environment(L"TOLVANE_DRIVES");
+  if (drives::FromVariable(variable.c_str(), dos::kFolderRules, map, said) &&
+      drives::StartDrives(map, cwd.c_str(), dos::kFolderRules, said))
+    return true;
+  message = said.Text();
+  return false;
 }
 
 // --drives: the map in use and the current directory as DOS sees it. 1 when
@@ -87,9 +100,12 @@ int PrintDrives(const char* name) {
     std::printf("Drives: TOLVANE_DRIVES=%s\n", drives.c_str());
   std::string cwd, message;
   bool mapped = SetUpDrives(cwd, message);
-  std::string dos_cwd = mapped ? CurrentDosDirectory() : "on no DOS drive";
+  char dos_cwd[dos::Path::kMax * 3 + 1] = "on no DOS drive";
+  dos::Path path;
+  if (mapped && dos::GetCurrentDirectory(path) == dos::kOk)
+    TextForTerminal(path.CStr(), Charset::kUtf8, dos_cwd, sizeof dos_cwd);
   // The folder's own name may hold characters the console's code page lacks.
-  std::printf("Current directory: %s (", dos_cwd.c_str());
+  std::printf("Current directory: %s (", dos_cwd);
   std::fflush(stdout);
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   std::wstring folder = host_text::FromUtf8(cwd);
@@ -105,6 +121,14 @@ int PrintDrives(const char* name) {
   return 1;
 }
 
+void Write(const char* text) { std::fputs(text, stdout); }
+void WriteError(const char* line) { PrintError(line); }
+void HelpEnd(const char* name) { std::printf("More in %s.txt.\n", name); }
+
+const HostOutput kOutput = {Write,     WriteError, OutputWritten, PrintDrives,
+                            "--drives | --help | -h | --version",  kHostNotes, HelpEnd,
+                            "--help", true};
+
 // The console terminal when both ends are the console, else the plain one.
 Terminal* ChooseTerminal(const char* name) {
   if (IsConsole(GetStdHandle(STD_INPUT_HANDLE)) && IsConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
@@ -116,9 +140,7 @@ Terminal* ChooseTerminal(const char* name) {
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
-  HostOptions options{kHostNotes, std::string(info.name) + ".txt", PrintDrives, OutputWritten,
-                      PrintError};
-  int answered = AnswerCommandLine(argc, argv, info, options);
+  int answered = AnswerCommandLine(argc, argv, info, kOutput);
   if (answered >= 0) return answered;
   std::string cwd, message;
   if (!SetUpDrives(cwd, message)) {

@@ -286,7 +286,7 @@ void ConsoleTerminal::End(const ScreenModel& screen, int exit_code, const char* 
   PrintFinalScreen(screen);
   // The final screen shows the message; on the console once is enough.
   HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-  if (message != nullptr && !IsConsole(error)) WriteAll(error, TextForTerminal(message, true) + "\r\n");
+  if (message != nullptr && !IsConsole(error)) WriteLine(error, message);
   std::exit(exit_code);
 }
 
