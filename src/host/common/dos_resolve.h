@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/dos_names.h"
 #include "host/common/current_directory.h"
+#include "host/common/last_error.h"
 
 namespace dos {
 
@@ -43,6 +44,22 @@ int ResolveRename(const char* source, const char* target, HostName& from, HostNa
   if (code != kOk) return code;
   if (!from.exists) return kFileNotFound;
   return Resolve(target, full_target, to);
+}
+
+// Changes into the directory a name stands for, on its drive, which becomes
+// current: the name must name one entry that is there, and directory(host)
+// gives kOk when that is a directory (else the code why not). Gives the
+// full name entered; kPathNotFound for a name that is no directory.
+template <typename HostName, typename Directory>
+int ChangeInto(const char* name, HostName& host, Directory directory) {
+  Path full;
+  int code = ResolvePlain(name, kPathNotFound, full, host);
+  if (code == kOk && !host.exists) code = kPathNotFound;
+  if (code == kOk) code = directory(host);
+  if (code != kOk) return Report(code == kFileNotFound ? kPathNotFound : code);
+  Current().drive = full[0];
+  Current().DirOf(full[0]).Assign(full.text + 2, full.length - 2);
+  return kOk;
 }
 
 // For a search: the host directory of a full name's last component, which

@@ -7,7 +7,7 @@ namespace dos {
 namespace {
 
 int last_error = kOk;
-ShortString<255> host_error_text;
+ShortString<127> host_error_text;
 
 }  // namespace
 

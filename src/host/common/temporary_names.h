@@ -25,4 +25,21 @@ bool IsTemporaryName(const char* name, unsigned long& maker);
 // The full DOS name of a temporary file in the directory of a full name.
 dos::Path TemporaryPath(const dos::Path& directory, const char* temporary);
 
+// Makes a temporary file in the directory (a full DOS name) under the first
+// of the maker's names that is free: make(full, name) creates the file of
+// that full DOS name (name alone in the directory), giving kFileExists where
+// one is there already. The full name of the file made lands in name.
+template <typename Make>
+int CreateUnderFreeName(const dos::Path& directory, unsigned long maker, dos::Path& name, Make make) {
+  for (unsigned count = 0; count < kTemporaryNamesPerMaker; ++count) {
+    TemporaryName temporary = MakeTemporaryName(maker, count);
+    dos::Path full = TemporaryPath(directory, temporary.CStr());
+    int code = make(full, temporary.CStr());
+    if (code == dos::kFileExists) continue;
+    if (code == dos::kOk) name = full;
+    return code;
+  }
+  return dos::kFileExists;
+}
+
 #endif  // TOLVANE_HOST_COMMON_TEMPORARY_NAMES_H_

@@ -17,7 +17,7 @@ using pc::Word;
 
 uint8_t transfer_area[128];  // find first's disk transfer area
 uint32_t run_mark = 0;       // five base-36 digits in this run's temporary names
-Path start_directory;
+ShortString<80> start_directory;  // DOS's paths are at most 67 characters
 
 constexpr Handle kLockHandle = 0x7FFF;  // DOS runs one program: the lock is ours
 
@@ -221,16 +221,10 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
   int code = FullDirectory(directory, dir);
   if (code != kOk) return Report(code);
   ClearLeftovers(dir);
-  for (unsigned count = 0; count < kTemporaryNamesPerMaker; ++count) {
-    Path temporary = dir;
-    temporary.Append(MakeTemporaryName(run_mark, count));
-    code = OpenThrough(0x5B00, temporary.CStr(), handle);
-    if (code == kAccessDenied && Taken(temporary.CStr())) code = kFileExists;
-    if (code == kFileExists) continue;
-    if (code == kOk) name = temporary;
-    return Report(code);
-  }
-  return Report(kFileExists);
+  return Report(CreateUnderFreeName(dir, run_mark, name, [&](const Path& full, const char*) {
+    int made = OpenThrough(0x5B00, full.CStr(), handle);
+    return made == kAccessDenied && Taken(full.CStr()) ? kFileExists : made;
+  }));
 }
 
 namespace {
@@ -479,7 +473,8 @@ void InitFiles() {
   Dos(r);
   // The BIOS tick count at start: no two runs one after the other share it.
   dos::run_mark = pc::PeekLong(0x40, 0x6C) % (36UL * 36 * 36 * 36 * 36);
-  if (dos::GetCurrentDirectory(dos::start_directory) != dos::kOk) dos::start_directory.Clear();
+  dos::Path start;
+  if (dos::GetCurrentDirectory(start) == dos::kOk) dos::start_directory.Assign(start.text, start.length);
 }
 
 void RestoreStartDirectory() {

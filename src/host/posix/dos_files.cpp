@@ -139,21 +139,15 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
   if (code != kOk) return Report(code);
   if (!host.exists) return Report(kPathNotFound);
   ClearLeftovers(host.path);
-  for (unsigned count = 0; count < kTemporaryNamesPerMaker; ++count) {
-    TemporaryName temporary = MakeTemporaryName(static_cast<unsigned long>(getpid()), count);
+  return Report(CreateUnderFreeName(full, static_cast<unsigned long>(getpid()), name, [&](const Path&, const char* temporary) {
     std::string namesake;
-    code = LookUp(host.path, temporary.CStr(), true, namesake);
-    if (code == kOk || code == kAmbiguousName) continue;  // taken, in some case
-    if (code != kFileNotFound) return Report(code);
+    int look = LookUp(host.path, temporary, true, namesake);
+    if (look == kOk || look == kAmbiguousName) return kFileExists;  // taken, in some case
+    if (look != kFileNotFound) return look;
     // Nobody reads a temporary file before it is committed: its writes are
     // gathered, and one that fails shows by the time Commit answers.
-    code = OpenHost(Join(host.path, temporary.CStr()), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true, handle,
-                    true);
-    if (code == kFileExists) continue;
-    if (code == kOk) name = TemporaryPath(full, temporary.CStr());
-    return Report(code);
-  }
-  return Report(kFileExists);
+    return OpenHost(Join(host.path, temporary), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true, handle, true);
+  }));
 }
 
 int Read(Handle handle, void* buffer, uint16_t count, uint16_t& moved) {

@@ -381,19 +381,16 @@ int GetCurrentDirectory(Path& path) {
   return kOk;
 }
 
+// The host spelling of the directory entered is kept beside it.
 int ChangeDirectory(const char* name) {
-  Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code != kOk) return Report(code == kFileNotFound ? kPathNotFound : code);
-  if (!host.exists) return Report(kPathNotFound);
-  struct stat st;
-  if (StatusOf(host, st) != 0) return Report(errno == ENOENT ? kPathNotFound : ErrorOf(errno));
-  if (!S_ISDIR(st.st_mode)) return Report(kPathNotFound);
-  Current().drive = full[0];
-  Current().DirOf(full[0]).Assign(full.text + 2, full.length - 2);
-  current_host[full[0] - 'A'] = host.parts;
-  return kOk;
+  int code = ChangeInto(name, host, [](const HostName& entry) {
+    struct stat st;
+    if (StatusOf(entry, st) != 0) return errno == ENOENT ? kPathNotFound : ErrorOf(errno);
+    return S_ISDIR(st.st_mode) ? kOk : kPathNotFound;
+  });
+  if (code == kOk) current_host[Current().drive - 'A'] = host.parts;
+  return code;
 }
 
 int NameIsUnique(const char* name) {

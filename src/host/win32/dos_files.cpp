@@ -169,14 +169,9 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
   int code = ResolveDirectory(directory, full, host);
   if (code != kOk) return Report(code);
   ClearLeftovers(host.path);
-  for (unsigned count = 0; count < kTemporaryNamesPerMaker; ++count) {
-    TemporaryName temporary = MakeTemporaryName(GetCurrentProcessId(), count);
-    code = OpenHost(Join(host.path, host_text::FromUtf8(temporary.CStr())), true, CREATE_NEW, handle);
-    if (code == kFileExists) continue;
-    if (code == kOk) name = TemporaryPath(full, temporary.CStr());
-    return Report(code);
-  }
-  return Report(kFileExists);
+  return Report(CreateUnderFreeName(full, GetCurrentProcessId(), name, [&](const Path&, const char* temporary) {
+    return OpenHost(Join(host.path, host_text::FromUtf8(temporary)), true, CREATE_NEW, handle);
+  }));
 }
 
 int Read(Handle handle, void* buffer, uint16_t count, uint16_t& moved) {

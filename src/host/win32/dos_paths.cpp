@@ -282,14 +282,8 @@ int GetCurrentDirectory(Path& path) {
 }
 
 int ChangeDirectory(const char* name) {
-  Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code != kOk) return Report(code == kFileNotFound ? kPathNotFound : code);
-  if (!host.exists || !IsDirectory(host.attributes)) return Report(kPathNotFound);
-  Current().drive = full[0];
-  Current().DirOf(full[0]).Assign(full.text + 2, full.length - 2);
-  return kOk;
+  return ChangeInto(name, host, [](const HostName& entry) { return IsDirectory(entry.attributes) ? kOk : kPathNotFound; });
 }
 
 // Windows keeps one entry per name whatever its case: resolving the name is
