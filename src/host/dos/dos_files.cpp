@@ -449,6 +449,10 @@ int LockDirectory(const char*, Handle& lock) {
 
 int Unlock(Handle lock) { return lock == kLockHandle ? kOk : Report(kInvalidHandle); }
 
+// DOS's paths and drives are its own: nothing to map.
+void ShortPathAdvice(Path& advice) { advice.Clear(); }
+const char* DriveMapAdvice() { return ""; }
+
 void CurrentHostFolder(Path& folder) {
   if (GetCurrentDirectory(folder) != kOk) folder.Clear();
 }

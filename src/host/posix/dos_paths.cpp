@@ -353,6 +353,20 @@ void CurrentHostFolder(Path& folder) {
   folder = ForMessage(path).c_str();
 }
 
+// The folder in the shell's single quotes, a quote in it written '\''.
+void ShortPathAdvice(Path& advice) {
+  Path folder;
+  CurrentHostFolder(folder);
+  advice = "Map a drive to the door's folder for a short DOS path, as in TOLVANE_DRIVES='D=";
+  for (int i = 0; i < folder.length; ++i) {
+    if (folder[i] == '\'') advice.Append("'\\''");
+    else advice.Append(folder[i]);
+  }
+  advice.Append("' (see --help).");
+}
+
+const char* DriveMapAdvice() { return "Is TOLVANE_DRIVES set as when it was made? See --help."; }
+
 int FindFirst(const char* name, uint8_t attribute_mask) {
   Path full, last;
   HostName host;

@@ -460,6 +460,19 @@ TEST_F(DosTest, DefaultDriveIsTheHostRoot) {
   EXPECT_EQ(HostPath("tolvane.cfg"), Host("TOLVANE.CFG"));
 }
 
+// The advice for a short path is a line for the shell, whatever the
+// folder's name holds.
+TEST_F(DosTest, AdviceForAShortPathQuotesTheFolderForTheShell) {
+  MakeDir("it's door");
+  MapDrives("C=" + root_, Host("it's door"));
+  Path advice;
+  ShortPathAdvice(advice);
+  EXPECT_EQ(std::string(advice.CStr()),
+            "Map a drive to the door's folder for a short DOS path, as in TOLVANE_DRIVES='D=" + root_ +
+                "/it'\\''s door' (see --help).");
+  EXPECT_NE(std::string(DriveMapAdvice()).find("TOLVANE_DRIVES"), std::string::npos);
+}
+
 struct BadDrivesCase {
   std::string drives;
   std::string cwd;

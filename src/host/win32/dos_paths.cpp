@@ -256,6 +256,17 @@ void CurrentHostFolder(Path& folder) {
   folder = host_text::ForMessage(Canonical(host.path)).c_str();
 }
 
+// A command for cmd, which takes the rest of the line as the value.
+void ShortPathAdvice(Path& advice) {
+  Path folder;
+  CurrentHostFolder(folder);
+  advice = "Map a drive to the door's folder for a short DOS path, as in set TOLVANE_DRIVES=D=";
+  advice.Append(folder);
+  advice.Append(" (see --help).");
+}
+
+const char* DriveMapAdvice() { return "Is TOLVANE_DRIVES set as when it was made? See --help."; }
+
 int FindFirst(const char* name, uint8_t attribute_mask) {
   Path full, last;
   HostName host;
