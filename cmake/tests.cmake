@@ -31,6 +31,12 @@ target_link_libraries(tolvane_tests tl_utils_core tl_convert_core tolvane_host
   GTest::gtest GTest::gtest_main)
 gtest_discover_tests(tolvane_tests DISCOVERY_TIMEOUT 30)
 
+set(tolvane_gtest GTest::gtest GTest::gtest_main)
+function(tolvane_register_tests name)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+endfunction()
+include(cmake/memory_tests.cmake)
+
 # End-to-end tests: the real programs in a pseudo-terminal, read back
 # through libvterm.
 file(GLOB e2e_sources CONFIGURE_DEPENDS tests/e2e/*.cpp)

@@ -40,3 +40,9 @@ foreach(part ${parts})
   add_test(NAME tolvane_tests_${name} COMMAND tolvane_tests --gtest_brief=1 --gtest_filter=${filter})
 endforeach()
 
+
+set(tolvane_gtest gtest gtest_main)
+function(tolvane_register_tests name)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+endfunction()
+include(cmake/memory_tests.cmake)

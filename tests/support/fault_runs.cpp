@@ -2,16 +2,12 @@
 #include "fault_runs.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "fake_terminal.h"
 #include "platform/host_faults.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 const char* const kMissing = "<missing>";
 
 
@@ -42,24 +38,12 @@ Outcome RunOnce(const Workflow& workflow, long failing_call, int error) {
 }
 
 bool IsTemporary(const std::string& path) {
-  return fs::path(path).filename().string().rfind("~TL", 0) == 0;
+  return path.compare(path.rfind('/') + 1, 3, "~TL") == 0;
 }
 
 }  // namespace
 
-std::map<std::string, std::string> DriveContents(const TempDoor& door) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(door.root_)) {
-    std::string name = fs::relative(entry.path(), door.root_).string();
-    if (entry.is_directory()) {
-      files[name] = "<directory>";
-      continue;
-    }
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[name] = std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  return files;
-}
+std::map<std::string, std::string> DriveContents(const TempDoor& door) { return door.Snapshot(); }
 
 FaultRunReport RunWithEveryCallFailing(const Workflow& workflow, std::string& first_problem,
                                        const std::vector<int>& errors) {

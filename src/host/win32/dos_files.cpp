@@ -20,24 +20,31 @@
 namespace dos {
 namespace {
 
-bool InUse(const HANDLE& h) { return h != nullptr; }
+// A Win32 handle behind a DOS handle, and whether it was opened to write:
+// a file opened to read takes no cut, which Windows itself does not answer
+// alike everywhere.
+struct OpenHandle {
+  HANDLE handle = nullptr;
+  bool writable = false;
+};
+bool InUse(const OpenHandle& h) { return h.handle != nullptr; }
 
-HandleTable<HANDLE, InUse> host_handles;
+HandleTable<OpenHandle, InUse> host_handles;
 
-int AddHandle(HANDLE h, Handle& handle) {
-  HANDLE* entry = host_handles.Free(handle);
+int AddHandle(HANDLE h, bool writable, Handle& handle) {
+  OpenHandle* entry = host_handles.Free(handle);
   if (entry == nullptr) {
     ::CloseHandle(h);
     return kTooManyOpenFiles;
   }
-  *entry = h;
+  *entry = OpenHandle{h, writable};
   return kOk;
 }
 
 // The Win32 handle of an open DOS handle, or null.
 HANDLE HandleOf(Handle handle) {
-  HANDLE* entry = host_handles.Find(handle);
-  return entry != nullptr ? *entry : nullptr;
+  OpenHandle* entry = host_handles.Find(handle);
+  return entry != nullptr ? entry->handle : nullptr;
 }
 
 int LastErrorCode() { return ErrorOf(GetLastError()); }
@@ -85,7 +92,7 @@ int OpenHost(const std::wstring& path, bool writing, DWORD disposition, Handle& 
     if (disposition == CREATE_NEW) ::DeleteFileW(path.c_str());
     return code;
   }
-  return AddHandle(h, handle);
+  return AddHandle(h, writing, handle);
 }
 
 // ---- Temporary files ----
@@ -129,9 +136,9 @@ int IdentityOf(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
 }  // namespace
 
 void CloseAllHandles() {
-  for (HANDLE& h : host_handles.Entries()) {
-    if (h != nullptr) ::CloseHandle(h);
-    h = nullptr;
+  for (OpenHandle& h : host_handles.Entries()) {
+    if (h.handle != nullptr) ::CloseHandle(h.handle);
+    h = OpenHandle{};
   }
 }
 
@@ -196,6 +203,7 @@ int Write(Handle handle, const void* buffer, uint16_t count, uint16_t& moved) {
   moved = 0;
   HANDLE h = HandleOf(handle);
   if (h == nullptr) return Report(kInvalidHandle);
+  if (count == 0 && !host_handles.Find(handle)->writable) return Report(kAccessDenied);
   if (count == 0)  // cuts the file at the position, as DOS does
     return host::SetEndOfFile(h) ? kOk : Report(LastErrorCode());
   const char* bytes = static_cast<const char*>(buffer);
@@ -241,10 +249,10 @@ int Commit(Handle handle) {
 }
 
 int Close(Handle handle) {
-  HANDLE* entry = host_handles.Find(handle);
+  OpenHandle* entry = host_handles.Find(handle);
   if (entry == nullptr) return Report(kInvalidHandle);
-  HANDLE h = *entry;
-  *entry = nullptr;
+  HANDLE h = entry->handle;
+  *entry = OpenHandle{};
   return host::CloseHandle(h) ? kOk : Report(LastErrorCode());
 }
 
@@ -334,7 +342,7 @@ int LockDirectory(const char* name, Handle& lock) {
   HANDLE mutex = host::CreateLock(host_text::FromUtf8(lock_name).c_str());
   if (mutex == nullptr)
     return Report(GetLastError() == ERROR_ALREADY_EXISTS ? kLockViolation : LastErrorCode());
-  return Report(AddHandle(mutex, lock));
+  return Report(AddHandle(mutex, false, lock));
 }
 
 int Unlock(Handle lock) { return Close(lock); }
