@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "dos_calls.h"
 #include "platform/dos_host.h"
 #include "platform/host_faults.h"
 #include "temp_door.h"
@@ -24,6 +25,9 @@
 namespace dos {
 namespace {
 
+using dos_calls::CurrentDirectory;
+using dos_calls::ReadDos;
+using dos_calls::WriteDos;
 using Names = std::set<std::string>;
 
 class DosServices : public ::testing::Test {
@@ -33,29 +37,6 @@ class DosServices : public ::testing::Test {
     CloseAllHandles();
   }
 
-  // Creates the file through the services and writes the text into it.
-  static void WriteDos(const char* name, const std::string& text) {
-    Handle handle;
-    ASSERT_EQ(Create(name, handle), kOk) << name;
-    uint16_t moved = 0;
-    ASSERT_EQ(Write(handle, text.data(), static_cast<uint16_t>(text.size()), moved), kOk);
-    EXPECT_EQ(moved, text.size());
-    ASSERT_EQ(Close(handle), kOk);
-  }
-  static std::string ReadDos(const char* name) {
-    Handle handle;
-    EXPECT_EQ(Open(name, Access::kRead, handle), kOk) << name;
-    char buffer[256];
-    uint16_t moved = 0;
-    EXPECT_EQ(Read(handle, buffer, sizeof buffer, moved), kOk);
-    EXPECT_EQ(Close(handle), kOk);
-    return std::string(buffer, moved);
-  }
-  static std::string CurrentDirectory() {
-    Path path;
-    EXPECT_EQ(GetCurrentDirectory(path), kOk);
-    return path.CStr();
-  }
   static std::string LastComponent(const Path& name) {
     const std::string full = name.CStr();
     return full.substr(full.rfind('\\') + 1);

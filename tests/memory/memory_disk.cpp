@@ -44,7 +44,9 @@ std::string Capitals(std::string name) {
   return name;
 }
 
-std::vector<std::string> Names(const std::string& path) {
+}  // namespace
+
+std::vector<std::string> PathNames(const std::string& path) {
   std::vector<std::string> names;
   for (size_t start = 0; start < path.size();) {
     size_t end = path.find('/', start);
@@ -55,6 +57,8 @@ std::vector<std::string> Names(const std::string& path) {
   return names;
 }
 
+namespace {
+
 EntryPtr Child(const EntryPtr& dir, const std::string& name) {
   auto found = dir->entries.find(Capitals(name));
   return found != dir->entries.end() ? found->second : nullptr;
@@ -64,7 +68,7 @@ EntryPtr Child(const EntryPtr& dir, const std::string& name) {
 
 EntryPtr Find(const std::string& path) {
   EntryPtr entry = Root();
-  for (const std::string& name : Names(path)) {
+  for (const std::string& name : PathNames(path)) {
     if (!entry->directory || !(entry = Child(entry, name))) return nullptr;
   }
   return entry;
@@ -72,7 +76,7 @@ EntryPtr Find(const std::string& path) {
 
 EntryPtr MakeDirectories(const std::string& path) {
   EntryPtr dir = Root();
-  for (const std::string& name : Names(path)) {
+  for (const std::string& name : PathNames(path)) {
     EntryPtr next = Child(dir, name);
     if (!next) next = dir->entries[Capitals(name)] = NewEntry(name, true);
     dir = next;
@@ -236,29 +240,16 @@ StartProblem InitDrives(const DriveFolders& drives, const char* host_cwd, ShortS
   const std::string cwd = host_cwd;
   int drive = cwd.empty() ? -1 : drives::DriveHolding(table, cwd, OnRoot);
   if (drive < 0) return StartProblem::kNoDrive;
-  std::string below;
-  size_t start = table[drive] == "/" ? 0 : table[drive].size();
-  for (size_t at = start; at < cwd.size();) {
-    size_t end = cwd.find('/', at);
-    if (end == std::string::npos) end = cwd.size();
-    std::string part = cwd.substr(at, end - at);
-    at = end + 1;
-    if (part.empty()) continue;
-    if (part.find('\\') != std::string::npos || part == "." || part == "..") {
-      name = part.c_str();
-      return StartProblem::kUnnameable;
-    }
-    below += (below.empty() ? "" : "\\") + part;
+  StartDirectory start(drive);
+  for (const std::string& part : memory_disk::PathNames(cwd.substr(table[drive] == "/" ? 0 : table[drive].size()))) {
+    if (start.Add(part.c_str())) continue;
+    name = part.c_str();
+    return StartProblem::kUnnameable;
   }
-  CurrentDirs dirs;
-  if (!CurrentDirsAt(drive, below.c_str(), dirs)) return StartProblem::kTooLong;
+  if (!start.Enter()) return StartProblem::kTooLong;
   roots = table;
-  Current() = dirs;
   return StartProblem::kNone;
 }
-
-void SetDrivesAssumed(bool) {}
-bool DrivesAssumed() { return false; }
 
 void CloseAllHandles() {
   for (OpenFile& file : files.Entries()) file = OpenFile{};
@@ -280,15 +271,17 @@ void ShortPathAdvice(Path& advice) {
   advice.Append("' (see --help).");
 }
 
+// No drive is assumed: the tests map each.
+void SetDrivesAssumed(bool) {}
+bool DrivesAssumed() { return false; }
+
 const char* DriveMapAdvice() { return "Is TOLVANE_DRIVES set as when it was made? See --help."; }
 
 int FindFirst(const char* name, uint8_t attribute_mask) {
   Path full, last;
   HostName dir;
-  if (name[0] == 0) return Report(kFileNotFound);
-  int code = ResolveSearch(name, full, last, dir);
+  int code = ResolveFind(name, full, last, dir);
   if (code == kOk && !dir.entry->directory) code = kPathNotFound;
-  if (code == kOk && last.Empty()) code = kFileNotFound;  // a root has no entry of its own
   if (code == kOk) code = Step();
   if (code != kOk) return Report(code);
   bool pattern = HasWildcards(last.CStr());
@@ -312,7 +305,7 @@ int Open(const char* name, Access access, Handle& handle) {
 int Create(const char* name, Handle& handle) {
   Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
+  int code = ResolveToMake(name, kOk, full, host);
   if (code == kOk && host.exists && (host.entry->directory || host.entry->read_only)) code = kAccessDenied;
   if (code == kOk) code = Step();
   if (code != kOk) return Report(code);
@@ -324,8 +317,7 @@ int Create(const char* name, Handle& handle) {
 int CreateNew(const char* name, Handle& handle) {
   Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code == kOk && host.exists) code = kFileExists;
+  int code = ResolveToMake(name, kFileExists, full, host);
   if (code == kOk) code = Step();
   if (code == kOk) code = AddHandle(Add(host.parent, host.last, false), true, false, handle);
   return Report(code);
@@ -421,8 +413,7 @@ int MayErase(const char* name) {
 int MakeDirectory(const char* name) {
   Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code == kOk && host.exists) code = kAccessDenied;
+  int code = ResolveToMake(name, kAccessDenied, full, host);
   if (code == kOk) code = Step();
   if (code == kOk) Add(host.parent, host.last, true);
   return Report(code);

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace memory_disk {
 
@@ -36,6 +37,8 @@ std::shared_ptr<Entry> MakeDirectories(const std::string& path);
 std::shared_ptr<Entry> PutFile(const std::string& path, const std::string& bytes);
 // Takes the entry at the path away, with all below it.
 void Remove(const std::string& path);
+// The names of a path's components ("/a/b" gives a and b).
+std::vector<std::string> PathNames(const std::string& path);
 
 }  // namespace memory_disk
 

@@ -1,6 +1,8 @@
 // The command line's options, one table for every host, and their answers.
 #include "host/common/command_line.h"
 
+#include "platform/console.h"
+
 
 #ifndef TOLVANE_VERSION
 #error "TOLVANE_VERSION is set by the build from the project's version"
@@ -109,4 +111,15 @@ int AnswerCommandLine(int argc, char** argv, const ProgramInfo& info, const Host
   line[n] = 0;
   host.write_error(line);
   return 2;
+}
+
+int RunOnHost(int argc, char** argv, const ProgramInfo& info, void (*body)(), const HostOutput& host,
+              Terminal* (*start)(const char* name)) {
+  int answered = AnswerCommandLine(argc, argv, info, host);
+  if (answered >= 0) return answered;
+  Terminal* terminal = start(info.name);
+  if (terminal == nullptr) return 1;
+  InitConsole(terminal);
+  body();
+  Halt(0);
 }

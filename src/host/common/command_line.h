@@ -7,6 +7,7 @@
 #define TOLVANE_HOST_COMMON_COMMAND_LINE_H_
 
 #include "platform/program.h"
+#include "platform/terminal.h"
 
 struct HostOutput {
   // Writes text on standard output; '\n' ends a line.
@@ -37,5 +38,12 @@ struct HostOutput {
 // (2 for a command line the tools do not take); -1 when the command line
 // asks to run the program.
 int AnswerCommandLine(int argc, char** argv, const ProgramInfo& info, const HostOutput& host);
+
+// RunProgram on every host: the command line answered first, then the
+// host's start (its drives, its breaks, its terminal; null once it has said
+// why it cannot start, which gives exit code 1), then the body with the
+// console up, ended through Halt.
+int RunOnHost(int argc, char** argv, const ProgramInfo& info, void (*body)(), const HostOutput& host,
+              Terminal* (*start)(const char* name));
 
 #endif  // TOLVANE_HOST_COMMON_COMMAND_LINE_H_

@@ -11,19 +11,30 @@ CurrentDirs& Current() {
   return current;
 }
 
-bool CurrentDirsAt(int drive, const char* components, CurrentDirs& dirs) {
-  dirs = CurrentDirs();
-  dirs.drive = static_cast<char>('A' + drive);
+bool StartDirectory::Add(const char* component) {
+  int length = 0;
+  bool separator = false;
+  for (; component[length] != 0; ++length) separator = separator || component[length] == '\\';
+  bool dots = component[0] == '.' && (length == 1 || (length == 2 && component[1] == '.'));
+  if (separator || dots) return false;
+  // "C:\\" goes before it, and a backslash between it and the one before.
+  too_long_ = too_long_ || 3 + below_.length + (below_.Empty() ? 0 : 1) + length > Path::kMax;
+  if (!below_.Empty()) below_.Append('\\');
+  below_.Append(component);
+  return true;
+}
+
+bool StartDirectory::Enter() const {
+  CurrentDirs dirs;
+  dirs.drive = static_cast<char>('A' + drive_);
   Path dos_cwd;
   dos_cwd.Append(dirs.drive);
   dos_cwd.Append(":\\");
-  int length = 0;
-  while (components[length] != 0) ++length;
-  if (dos_cwd.length + length > Path::kMax) return false;
-  dos_cwd.Append(components);
+  dos_cwd.Append(below_);
   Path full;
-  if (FullName(dos_cwd.CStr(), dirs, full) != kOk) return false;
+  if (too_long_ || FullName(dos_cwd.CStr(), dirs, full) != kOk) return false;
   dirs.DirOf(dirs.drive).Assign(full.text + 2, full.length - 2);
+  Current() = dirs;
   return true;
 }
 

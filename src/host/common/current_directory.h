@@ -13,11 +13,24 @@ CurrentDirs& Current();
 // at a root, else "C:\DOOR".
 void CurrentDirectoryName(Path& path);
 
-// The current directories for a program started in a host directory: the
-// drive (0 for A) current, and its current directory the components below
-// the drive's folder, joined by backslashes ("" for the drive's root), as
-// DOS is to see them. False when that is too long for a DOS path.
-bool CurrentDirsAt(int drive, const char* components, CurrentDirs& dirs);
+// The directory a program starts in, component by component below its
+// drive's folder, as DOS is to see it; once whole it becomes the current
+// directory, on a drive that becomes current.
+class StartDirectory {
+ public:
+  explicit StartDirectory(int drive) : drive_(drive) {}  // 0 for A
+  // Adds the next component; false for one DOS cannot name (a backslash in
+  // it, "." or "..").
+  bool Add(const char* component);
+  // Makes it current; false, and nothing changed, when its DOS path would
+  // be too long.
+  bool Enter() const;
+
+ private:
+  int drive_;
+  Path below_;  // the components, backslashes between them
+  bool too_long_ = false;
+};
 
 }  // namespace dos
 

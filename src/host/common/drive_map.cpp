@@ -147,6 +147,11 @@ bool StartDrives(const Map& map, const char* host_cwd, const FolderRules& rules,
   return false;
 }
 
+bool StartFromVariable(const char* text, const char* host_cwd, const FolderRules& rules, Message& message) {
+  Map map;
+  return FromVariable(text, rules, map, message) && StartDrives(map, host_cwd, rules, message);
+}
+
 void SayStartProblem(dos::StartProblem problem, const char* host_cwd, const char* name,
                      const Map& map, const FolderRules& rules, Message& message) {
   message.Clear();

@@ -61,6 +61,8 @@ dos::DriveFolders FoldersOf(const Map& map);
 // makes the host directory current; false with the message for the sysop
 // when the directory cannot be.
 bool StartDrives(const Map& map, const char* host_cwd, const FolderRules& rules, Message& message);
+// The same for the drives of a TOLVANE_DRIVES text.
+bool StartFromVariable(const char* text, const char* host_cwd, const FolderRules& rules, Message& message);
 
 // The message for a current directory (host_cwd) that InitDrives refused,
 // naming where the map came from when a drive is to be mapped there.

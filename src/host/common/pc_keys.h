@@ -66,4 +66,37 @@ class KeyDecoder {
   LineEnds line_ends_;
 };
 
+// What a terminal took from its input while it looked for Ctrl-C, kept for
+// NextKey in order: keys typed ahead (up to Size of them; more are
+// dropped) and a new size of the display, which is given first.
+template <int Size>
+class KeysAhead {
+ public:
+  void Keep(int key) {
+    if (key == kResizedKey) resized_ = true;
+    else if (count_ < Size) keys_[(first_ + count_++) % Size] = key;
+  }
+  // The next key kept, a new size first; kNoKey when none is.
+  int Next() {
+    if (resized_) {
+      resized_ = false;
+      return kResizedKey;
+    }
+    if (count_ == 0) return kNoKey;
+    int key = keys_[first_];
+    first_ = (first_ + 1) % Size;
+    --count_;
+    return key;
+  }
+  void Clear() {
+    count_ = 0;
+    resized_ = false;
+  }
+
+ private:
+  int keys_[Size] = {};
+  int first_ = 0, count_ = 0;
+  bool resized_ = false;
+};
+
 #endif  // TOLVANE_HOST_COMMON_PC_KEYS_H_

@@ -42,6 +42,16 @@ int RowBytes(const ScreenModel& screen, int row, char (&out)[kRowTextSize]) {
   });
 }
 
+void WriteLastScreen(const ScreenModel& screen, Charset charset, const char* line_end,
+                     void (*write)(const char* text)) {
+  for (int row = 1; row <= LastRowToKeep(screen); ++row) {
+    char line[kRowTextSize];
+    RowText(screen, row, charset, line);
+    write(line);
+    write(line_end);
+  }
+}
+
 void TextForTerminal(const char* cp437_text, Charset charset, char* out, int size) {
   int n = 0;
   for (const char* p = cp437_text; *p != 0; ++p) {

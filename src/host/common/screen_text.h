@@ -24,6 +24,10 @@ int CellText(Cell cell, Charset charset, char* out);
 int RowText(const ScreenModel& screen, int row, Charset charset, char (&out)[kRowTextSize]);
 // The same in code page 437, as DOS writes it.
 int RowBytes(const ScreenModel& screen, int row, char (&out)[kRowTextSize]);
+// The rows of the last screen that stay (LastRowToKeep), each written
+// through write and followed by the line end.
+void WriteLastScreen(const ScreenModel& screen, Charset charset, const char* line_end,
+                     void (*write)(const char* text));
 // Code page 437 text in the charset: at most size - 1 bytes and a NUL,
 // whole characters only.
 void TextForTerminal(const char* cp437_text, Charset charset, char* out, int size);

@@ -1,8 +1,8 @@
 // Program entry under DOS: dos_main (called by the start-up code) makes the
 // arguments of the command tail in the program segment prefix and calls
-// main; RunProgram checks them and the DOS version, installs the handlers
-// and the console, and runs the program's body.
-#include "platform/console.h"
+// main; RunProgram runs through RunOnHost (host/common/command_line.h) under
+// the name DOS started the program by, and a run starts once the DOS
+// version is known to do: the handlers, the file services, the console.
 #include "platform/program.h"
 #include "platform/short_string.h"
 #include "host/common/command_line.h"
@@ -96,6 +96,18 @@ bool AtLeastDos31() {
   return major > 3 || (major == 3 && minor >= 10);
 }
 
+// Starts a run on DOS 3.1 or later: the handlers, the file services and
+// the console.
+Terminal* Start(const char* name) {
+  if (!AtLeastDos31()) {
+    Print(name);
+    Print(": this program needs DOS 3.1 or later.\n");
+    return nullptr;
+  }
+  doshost::InitFiles();
+  return doshost::OpenDosTerminal(name);
+}
+
 }  // namespace
 
 extern "C" int dos_main() {
@@ -121,15 +133,5 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
   FindProgramName(info.name);
   ProgramInfo named = info;
   named.name = program_name.CStr();
-  int answered = AnswerCommandLine(argc, argv, named, kOutput);
-  if (answered >= 0) return answered;
-  if (!AtLeastDos31()) {
-    Print(program_name.CStr());
-    Print(": this program needs DOS 3.1 or later.\n");
-    return 1;
-  }
-  doshost::InitFiles();
-  InitConsole(doshost::OpenDosTerminal(program_name.CStr()));
-  body();
-  Halt(0);
+  return RunOnHost(argc, argv, named, body, kOutput, Start);
 }

@@ -112,8 +112,8 @@ int Open(const char* name, Access access, Handle& handle) {
 int Create(const char* name, Handle& handle) {
   Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code != kOk) return Report(code);
+  int code = ResolveToMake(name, kOk, full, host);
+  if (code != kOk) return code;
   struct stat st;
   if (host.exists && (code = EntryOf(host, st)) != kOk) return Report(code);
   if (host.exists && S_ISDIR(st.st_mode)) return Report(kAccessDenied);
@@ -126,9 +126,7 @@ int Create(const char* name, Handle& handle) {
 int CreateNew(const char* name, Handle& handle) {
   Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code != kOk) return Report(code);
-  if (host.exists) return Report(kFileExists);
+  if (int code = ResolveToMake(name, kFileExists, full, host); code != kOk) return code;
   return Report(OpenHost(host.path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true, handle));
 }
 
@@ -263,9 +261,7 @@ int MayErase(const char* name) {
 int MakeDirectory(const char* name) {
   Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code != kOk) return Report(code);
-  if (host.exists) return Report(kAccessDenied);
+  if (int code = ResolveToMake(name, kAccessDenied, full, host); code != kOk) return code;
   return host::MakeDir(host.path.c_str(), 0777) == 0 ? kOk : Report(ErrorOf(errno));
 }
 

@@ -315,18 +315,14 @@ StartProblem InitDrives(const DriveFolders& drives, const char* host_cwd, ShortS
   int drive = cwd.empty() ? -1 : drives::DriveHolding(table, cwd, OnRoot);
   if (drive < 0) return StartProblem::kNoDrive;
   Parts spelling = HostComponents(cwd.substr(table[drive] == "/" ? 0 : table[drive].size()));
-  std::string below;
+  StartDirectory start(drive);
   for (const std::string& part : spelling) {
-    if (part.find('\\') != std::string::npos || part == "." || part == "..") {
-      name = part.c_str();
-      return StartProblem::kUnnameable;
-    }
-    below += (below.empty() ? "" : "\\") + part;
+    if (start.Add(part.c_str())) continue;
+    name = part.c_str();
+    return StartProblem::kUnnameable;
   }
-  CurrentDirs dirs;
-  if (!CurrentDirsAt(drive, below.c_str(), dirs)) return StartProblem::kTooLong;
+  if (!start.Enter()) return StartProblem::kTooLong;
   roots = table;
-  Current() = dirs;
   for (Parts& parts : current_host) parts.clear();
   current_host[drive] = spelling;
   return StartProblem::kNone;
@@ -353,27 +349,11 @@ void CurrentHostFolder(Path& folder) {
   folder = ForMessage(path).c_str();
 }
 
-// The folder in the shell's single quotes, a quote in it written '\''.
-void ShortPathAdvice(Path& advice) {
-  Path folder;
-  CurrentHostFolder(folder);
-  advice = "Map a drive to the door's folder for a short DOS path, as in TOLVANE_DRIVES='D=";
-  for (int i = 0; i < folder.length; ++i) {
-    if (folder[i] == '\'') advice.Append("'\\''");
-    else advice.Append(folder[i]);
-  }
-  advice.Append("' (see --help).");
-}
-
-const char* DriveMapAdvice() { return "Is TOLVANE_DRIVES set as when it was made? See --help."; }
-
 int FindFirst(const char* name, uint8_t attribute_mask) {
   Path full, last;
   HostName host;
-  if (name[0] == 0) return kFileNotFound;
-  int code = ResolveSearch(name, full, last, host);
-  if (code != kOk) return Report(code);
-  if (last.Empty()) return Report(kFileNotFound);  // a root has no entry of its own
+  int code = ResolveFind(name, full, last, host);
+  if (code != kOk) return code;
   bool found = false;
   if (HasWildcards(last.CStr())) {
     code = AnyEntryMatches(host.path, last.CStr(), attribute_mask, found);
@@ -412,6 +392,20 @@ int NameIsUnique(const char* name) {
   HostName host;
   int code = FullName(name, Current(), full);
   return Report(code != kOk ? code : ToHost(full, host, true));
+}
+
+const char* DriveMapAdvice() { return "Is TOLVANE_DRIVES set as when it was made? See --help."; }
+
+// The folder in the shell's single quotes, a quote in it written '\''.
+void ShortPathAdvice(Path& advice) {
+  Path folder;
+  CurrentHostFolder(folder);
+  advice = "Map a drive to the door's folder for a short DOS path, as in TOLVANE_DRIVES='D=";
+  for (int i = 0; i < folder.length; ++i) {
+    if (folder[i] == '\'') advice.Append("'\\''");
+    else advice.Append(folder[i]);
+  }
+  advice.Append("' (see --help).");
 }
 
 }  // namespace dos

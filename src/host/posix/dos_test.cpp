@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "dos_calls.h"
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "host/common/drive_map.h"
@@ -39,6 +40,9 @@ namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
+using dos_calls::CurrentDirectory;
+using dos_calls::ReadDos;
+using dos_calls::WriteDos;
 using Names = std::set<std::string>;
 
 class DosTest : public ::testing::Test {
@@ -62,12 +66,9 @@ class DosTest : public ::testing::Test {
   // Starts in cwd with the drives as TOLVANE_DRIVES writes them; the
   // message when they or the directory are refused.
   static std::string Start(const std::string& drives, const std::string& cwd) {
-    ::drives::Map map;
     Message message;
-    if (!::drives::FromVariable(drives.c_str(), drive_map::kRules, map, message) ||
-        !::drives::StartDrives(map, cwd.c_str(), drive_map::kRules, message))
-      return message.Text();
-    return "";
+    return ::drives::StartFromVariable(drives.c_str(), cwd.c_str(), drive_map::kRules, message) ? ""
+                                                                                                : message.Text();
   }
   std::string Host(const std::string& relative) const { return root_ + "/" + relative; }
   void MakeFile(const std::string& relative, const std::string& contents) const {
@@ -85,29 +86,6 @@ class DosTest : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(Host(relative)))
       names.insert(e.path().filename().string());
     return names;
-  }
-  // Creates the file through the DOS services and writes the text into it.
-  void WriteDos(const char* name, const std::string& text) const {
-    Handle handle;
-    ASSERT_EQ(Create(name, handle), kOk) << name;
-    uint16_t moved = 0;
-    ASSERT_EQ(Write(handle, text.data(), static_cast<uint16_t>(text.size()), moved), kOk);
-    EXPECT_EQ(moved, text.size());
-    ASSERT_EQ(Close(handle), kOk);
-  }
-  std::string ReadDos(const char* name) const {
-    Handle handle;
-    EXPECT_EQ(Open(name, Access::kRead, handle), kOk) << name;
-    char buffer[256];
-    uint16_t moved = 0;
-    EXPECT_EQ(Read(handle, buffer, sizeof buffer, moved), kOk);
-    EXPECT_EQ(Close(handle), kOk);
-    return std::string(buffer, moved);
-  }
-  static std::string CurrentDirectory() {
-    Path path;
-    EXPECT_EQ(GetCurrentDirectory(path), kOk);
-    return path.CStr();
   }
   // Every entry below the root, directories, links and other kinds too,
   // with what it holds: two snapshots differ when anything on disk changed.

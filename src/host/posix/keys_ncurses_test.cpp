@@ -62,16 +62,14 @@ TEST(PcKeyFromCurses, MapsTerminalKeysToPcKeys) {
     EXPECT_EQ(PcKeyFromCurses(c.status, c.ch), c.key) << "status " << c.status << " ch " << c.ch;
 }
 
-// The keys a decoder gives for the bytes, with Interrupt where '|' stands.
+// The keys the locale's decoder gives for the bytes; '|' stands for a
+// pause in the input.
 std::vector<int> Keys(const std::string& bytes) {
   LocaleKeyDecoder decoder;
   std::vector<int> keys;
-  for (unsigned char byte : bytes) {
-    if (byte == '|') {
-      decoder.Interrupt();
-      continue;
-    }
-    int key = decoder.Take(byte);
+  for (char byte : bytes) {
+    int key = byte == '|' ? kNoKey : decoder.Take(static_cast<unsigned char>(byte));
+    if (byte == '|') decoder.Interrupt();
     if (key != kNoKey) keys.push_back(key);
   }
   return keys;

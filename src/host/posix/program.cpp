@@ -1,7 +1,8 @@
-// Program entry on the host: the command line first, then the drive table
-// (from TOLVANE_DRIVES or a drives file, see drive_map.h), then a terminal
-// (ncurses on a terminal, plain otherwise), the signals and the console, and
-// then the program's body.
+// Program entry on POSIX, through RunOnHost (host/common/command_line.h):
+// what this host answers on the command line (its outputs, --drives, its
+// part of --help), and the start of a run: the drive table (from
+// TOLVANE_DRIVES or a drives file, see drive_map.h), the signals and a
+// terminal (ncurses on a terminal, plain otherwise).
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/program.h"
@@ -104,35 +104,30 @@ const HostOutput kOutput = {Write,     WriteError, OutputWritten, PrintDrives,
                             "--drives | --help | -h | --version",  kHostNotes, HelpEnd,
                             "--help", false};
 
-// The ncurses terminal when both ends are a terminal, else the plain one;
-// null when the terminal is one terminfo cannot drive.
-Terminal* ChooseTerminal(const char* name) {
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return OpenCursesTerminal();
-  return OpenPlainTerminal(name);
+// Starts a run: the drive table for the current directory, the signals,
+// and the ncurses terminal when both ends are a terminal, else the plain
+// one; null, having said why, where the run cannot start.
+Terminal* Start(const char* name) {
+  std::string cwd, message;
+  drives::Map map;
+  if (!ChooseMap(cwd, map, message) || !SetUpDrives(cwd, map, message)) {
+    std::fprintf(stderr, "%s: %s\n", name, message.c_str());
+    return nullptr;
+  }
+  host_signals::Install();
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return OpenPlainTerminal(name);
+  Terminal* terminal = OpenCursesTerminal();
+  if (terminal != nullptr) return terminal;
+  const char* type = std::getenv("TERM");
+  std::fprintf(stderr,
+               "%s: this terminal cannot be used (TERM=%s); set TERM to a type terminfo knows, "
+               "such as xterm\n",
+               name, type != nullptr ? type : "");
+  return nullptr;
 }
 
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
-  int answered = AnswerCommandLine(argc, argv, info, kOutput);
-  if (answered >= 0) return answered;
-  std::string cwd, message;
-  drives::Map map;
-  if (!ChooseMap(cwd, map, message) || !SetUpDrives(cwd, map, message)) {
-    std::fprintf(stderr, "%s: %s\n", info.name, message.c_str());
-    return 1;
-  }
-  host_signals::Install();
-  Terminal* terminal = ChooseTerminal(info.name);
-  if (terminal == nullptr) {
-    const char* type = std::getenv("TERM");
-    std::fprintf(stderr,
-                 "%s: this terminal cannot be used (TERM=%s); set TERM to a type "
-                 "terminfo knows, such as xterm\n",
-                 info.name, type != nullptr ? type : "");
-    return 1;
-  }
-  InitConsole(terminal);
-  body();
-  Halt(0);
+  return RunOnHost(argc, argv, info, body, kOutput, Start);
 }

@@ -14,7 +14,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <string>
 
 #include "platform/cp437.h"
@@ -37,7 +36,7 @@ std::string Unpadded(const char* capability) {
 }
 
 constexpr int kWakeUpMs = 100;  // how often a wait for keys looks at the signal flags
-constexpr size_t kTypeaheadKeys = 1 << 16;  // a long paste, whole
+constexpr int kTypeaheadKeys = 1 << 16;  // a long paste, whole
 // What one look at the input gives when nothing came.
 constexpr int kNoInput = -10;
 
@@ -99,10 +98,9 @@ class CursesTerminal final : public Terminal {
   SentScreen sent_;
   int cursor_visibility_ = -1;
   bool break_pending_ = false;  // Ctrl-C typed while the screen was too small or in a pause
-  bool resized_ = false;        // a new size seen while looking for Ctrl-C
   int end_code_ = 0;            // the exit code a signal asks for, once one came
   LocaleKeyDecoder decoder_;
-  std::deque<int> typeahead_;  // keys read while looking for Ctrl-C
+  KeysAhead<kTypeaheadKeys> ahead_;  // keys and a new size seen while looking for Ctrl-C
   bool sounding_ = false;
   termios saved_modes_ = {};
   bool have_modes_ = false;
@@ -280,16 +278,9 @@ int CursesTerminal::NextKey() {
     // A Ctrl-C typed after other keys still leaves at once.
     int stop = LookForBreak();
     if (stop != kNoKey) return stop;
-    if (resized_) {
-      resized_ = false;
-      return kResizedKey;
-    }
-    if (!typeahead_.empty()) {
-      int key = typeahead_.front();
-      typeahead_.pop_front();
-      return key;
-    }
-    int key = ReadInput();
+    int key = ahead_.Next();
+    if (key != kNoKey) return key;
+    key = ReadInput();
     if (key == kNoInput)
       decoder_.Interrupt();  // the rest of a character would have come by now
     else if (key != kNoKey)
@@ -304,10 +295,8 @@ int CursesTerminal::LookForBreak() {
   if (TakeBreak()) return kBreakKey;
   timeout(0);
   int key;
-  while ((key = ReadInput()) != kNoInput && key != kBreakKey) {
-    if (key == kResizedKey) resized_ = true;  // given when a key is next asked for
-    if ((key >= 0 || key == kRefusedKey) && typeahead_.size() < kTypeaheadKeys) typeahead_.push_back(key);
-  }
+  while ((key = ReadInput()) != kNoInput && key != kBreakKey)
+    if (key != kNoKey) ahead_.Keep(key);  // given when a key is next asked for
   timeout(kWakeUpMs);
   return key == kBreakKey ? kBreakKey : kNoKey;
 }

@@ -18,7 +18,7 @@ namespace {
 
 class PlainTerminal final : public Terminal {
  public:
-  void Open(const char* program_name);
+  explicit PlainTerminal(const char* program_name);
   void Show(const ScreenModel&) override {}
   int NextKey() override;
   // Only SIGINT: standard input holds the keys of later questions.
@@ -46,7 +46,7 @@ class PlainTerminal final : public Terminal {
   LocaleKeyDecoder decoder_;
 };
 
-void PlainTerminal::Open(const char* program_name) {
+PlainTerminal::PlainTerminal(const char* program_name) {
   std::setlocale(LC_ALL, "");
   utf8_ = LocaleIsUtf8();
   end_of_input_ = std::string(program_name) + ": end of input";
@@ -94,11 +94,7 @@ void PlainTerminal::Sleep(unsigned milliseconds) {
 }
 
 void PlainTerminal::End(const ScreenModel& screen, int exit_code, const char* message) {
-  for (int row = 1; row <= LastRowToKeep(screen); ++row) {
-    char line[kRowTextSize];
-    RowText(screen, row, CharsetFor(utf8_), line);
-    std::printf("%s\n", line);
-  }
+  WriteLastScreen(screen, CharsetFor(utf8_), "\n", [](const char* text) { std::fputs(text, stdout); });
   std::fflush(stdout);
   if (message != nullptr) {
     char text[kMessageTextSize];
@@ -110,8 +106,8 @@ void PlainTerminal::End(const ScreenModel& screen, int exit_code, const char* me
 
 }  // namespace
 
+// One terminal a run: the first call makes it.
 Terminal* OpenPlainTerminal(const char* program_name) {
-  static PlainTerminal terminal;
-  terminal.Open(program_name);
+  static PlainTerminal terminal(program_name);
   return &terminal;
 }

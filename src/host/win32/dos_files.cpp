@@ -152,8 +152,8 @@ int Open(const char* name, Access access, Handle& handle) {
 int Create(const char* name, Handle& handle) {
   Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code != kOk) return Report(code);
+  int code = ResolveToMake(name, kOk, full, host);
+  if (code != kOk) return code;
   if (IsDeviceName(host.path)) return Report(kNotAFile);
   if (host.exists && IsDirectory(host.attributes)) return Report(kAccessDenied);
   if (host.exists && IsLink(host.attributes)) return Report(kSymbolicLink);
@@ -164,9 +164,7 @@ int Create(const char* name, Handle& handle) {
 int CreateNew(const char* name, Handle& handle) {
   Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code != kOk) return Report(code);
-  if (host.exists) return Report(kFileExists);
+  if (int code = ResolveToMake(name, kFileExists, full, host); code != kOk) return code;
   return Report(OpenHost(host.path, true, CREATE_NEW, handle));
 }
 
@@ -277,9 +275,7 @@ int MayErase(const char* name) {
 int MakeDirectory(const char* name) {
   Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code != kOk) return Report(code);
-  if (host.exists) return Report(kAccessDenied);
+  if (int code = ResolveToMake(name, kAccessDenied, full, host); code != kOk) return code;
   return host::CreateDirectory(host.path.c_str()) ? kOk : Report(LastErrorCode());
 }
 

@@ -221,19 +221,15 @@ StartProblem InitDrives(const DriveFolders& drives, const char* host_cwd, ShortS
   if (drive < 0) return StartProblem::kNoDrive;
   // The door sees the current folder by its short names.
   Parts spelling = Components(ShortForm(cwd));
-  std::string below;
+  StartDirectory start(drive);
   for (size_t i = Components(table[drive]).size(); i < spelling.size(); ++i) {
     std::string part;
-    if (!host_text::ToCp437(spelling[i], part)) {
-      name = host_text::ToUtf8(spelling[i]).c_str();
-      return StartProblem::kUnnameable;
-    }
-    below += (below.empty() ? "" : "\\") + part;
+    if (host_text::ToCp437(spelling[i], part) && start.Add(part.c_str())) continue;
+    name = host_text::ToUtf8(spelling[i]).c_str();
+    return StartProblem::kUnnameable;
   }
-  CurrentDirs dirs;
-  if (!CurrentDirsAt(drive, below.c_str(), dirs)) return StartProblem::kTooLong;
+  if (!start.Enter()) return StartProblem::kTooLong;
   roots = table;
-  Current() = dirs;
   return StartProblem::kNone;
 }
 
@@ -256,6 +252,8 @@ void CurrentHostFolder(Path& folder) {
   folder = host_text::ForMessage(Canonical(host.path)).c_str();
 }
 
+const char* DriveMapAdvice() { return "Is TOLVANE_DRIVES set as when it was made? See --help."; }
+
 // A command for cmd, which takes the rest of the line as the value.
 void ShortPathAdvice(Path& advice) {
   Path folder;
@@ -265,16 +263,12 @@ void ShortPathAdvice(Path& advice) {
   advice.Append(" (see --help).");
 }
 
-const char* DriveMapAdvice() { return "Is TOLVANE_DRIVES set as when it was made? See --help."; }
-
 int FindFirst(const char* name, uint8_t attribute_mask) {
   Path full, last;
   HostName host;
-  if (name[0] == 0) return kFileNotFound;
-  int code = ResolveSearch(name, full, last, host);
-  if (code != kOk) return Report(code);
+  int code = ResolveFind(name, full, last, host);
+  if (code != kOk) return code;
   if (!IsDirectory(host.attributes)) return Report(kPathNotFound);
-  if (last.Empty()) return Report(kFileNotFound);  // a root has no entry of its own
   if (HasWildcards(last.CStr())) {
     bool found = false;
     code = AnyEntryMatches(host.path, last.CStr(), attribute_mask, found);

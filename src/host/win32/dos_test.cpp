@@ -45,12 +45,9 @@ class Win32Dos : public ::testing::Test {
   // Starts in cwd with the drives as TOLVANE_DRIVES writes them; the
   // message when they or the folder are refused.
   static std::string Start(const std::string& drives, const fs::path& cwd) {
-    ::drives::Map map;
     Message message;
-    if (!::drives::FromVariable(drives.c_str(), kFolderRules, map, message) ||
-        !::drives::StartDrives(map, cwd.string().c_str(), kFolderRules, message))
-      return message.Text();
-    return "";
+    bool started = ::drives::StartFromVariable(drives.c_str(), cwd.string().c_str(), kFolderRules, message);
+    return started ? "" : message.Text();
   }
   void Put(const std::string& relative, const std::string& bytes) const {
     std::ofstream(root_ / "DOOR" / relative, std::ios::binary) << bytes;

@@ -1,14 +1,15 @@
-// Program entry on Windows: the command line first, then the drive table
-// (Windows' own drive letters, or TOLVANE_DRIVES), then the console control
-// handler and a terminal (the Win32 console, or plain when the output goes
-// to a file or a pipe), the console, and then the program's body.
+// Program entry on Windows, through RunOnHost (host/common/command_line.h):
+// what this host answers on the command line (its outputs, --drives, its
+// part of --help), and the start of a run: the drive table (Windows' own
+// drive letters, or TOLVANE_DRIVES), the console control handler and a
+// terminal (the Win32 console, or plain when the output goes to a file or a
+// pipe).
 #include "host/win32/windows_api.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/program.h"
@@ -78,13 +79,10 @@ bool CurrentDirectory(std::string& path, std::string& message) {
 // The drive map of TOLVANE_DRIVES, or Windows' own drive letters, set up
 // for the current directory; false with a message.
 bool SetUpDrives(std::string& cwd, std::string& message) {
-  drives::Map map;
   Message said;
   if (!CurrentDirectory(cwd, message)) return false;
   std::string variable = Environment(L"TOLVANE_DRIVES");
-  if (drives::FromVariable(variable.c_str(), dos::kFolderRules, map, said) &&
-      drives::StartDrives(map, cwd.c_str(), dos::kFolderRules, said))
-    return true;
+  if (drives::StartFromVariable(variable.c_str(), cwd.c_str(), dos::kFolderRules, said)) return true;
   message = said.Text();
   return false;
 }
@@ -129,26 +127,25 @@ const HostOutput kOutput = {Write,     WriteError, OutputWritten, PrintDrives,
                             "--drives | --help | -h | --version",  kHostNotes, HelpEnd,
                             "--help", true};
 
-// The console terminal when both ends are the console, else the plain one.
-Terminal* ChooseTerminal(const char* name) {
-  if (IsConsole(GetStdHandle(STD_INPUT_HANDLE)) && IsConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
-    if (Terminal* terminal = OpenConsoleTerminal()) return terminal;
+// Starts a run: the drive table for the current directory, the control
+// handler for Ctrl-C and Ctrl-Break, and the console terminal when both ends
+// are the console, else the plain one; null, having said why, where the run
+// cannot start.
+Terminal* Start(const char* name) {
+  std::string cwd, message;
+  if (!SetUpDrives(cwd, message)) {
+    PrintError(std::string(name) + ": " + message);
+    return nullptr;
   }
-  return OpenPlainTerminal(name);
+  console_break::Install();
+  Terminal* console = nullptr;
+  if (IsConsole(GetStdHandle(STD_INPUT_HANDLE)) && IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)))
+    console = OpenConsoleTerminal();
+  return console != nullptr ? console : OpenPlainTerminal(name);
 }
 
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
-  int answered = AnswerCommandLine(argc, argv, info, kOutput);
-  if (answered >= 0) return answered;
-  std::string cwd, message;
-  if (!SetUpDrives(cwd, message)) {
-    PrintError(std::string(info.name) + ": " + message);
-    return 1;
-  }
-  console_break::Install();
-  InitConsole(ChooseTerminal(info.name));
-  body();
-  Halt(0);
+  return RunOnHost(argc, argv, info, body, kOutput, Start);
 }

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <string>
 
 #include "platform/cp437.h"
@@ -53,9 +52,8 @@ class ConsoleTerminal final : public Terminal {
   SentScreen sent_;
   CONSOLE_CURSOR_INFO cursor_ = {0, FALSE};
   COORD cursor_at_ = {-1, -1};
-  std::deque<int> keys_;  // read from the console, not yet taken
-  bool break_key_ = false;  // Ctrl-C came as a key
-  bool resized_ = false;    // a new window size, not drawn for yet
+  KeysAhead<1 << 16> ahead_;  // keys and a new window size, read and not yet taken
+  bool break_key_ = false;    // Ctrl-C came as a key
   unsigned tone_ = 0;
 };
 
@@ -155,8 +153,7 @@ bool ConsoleTerminal::WaitForRoom() {
     if (console_break::Pending() || break_key_) return false;
     AskForRoom();
     WaitForInput(INFINITE);
-    keys_.clear();
-    resized_ = false;
+    ahead_.Clear();
     FitScreen();
   }
   sent_.Forget();
@@ -176,21 +173,21 @@ void ConsoleTerminal::AskForRoom() {
   WriteConsoleOutputCharacterW(buffer_, text, static_cast<DWORD>(n > 0 ? n : 0), origin, &written);
 }
 
-// Takes what the console has for the program without waiting: keys into
-// the queue (a Ctrl-C that came as a key sets break_key_ and ends the look)
-// and a new window size into resized_.
+// Takes what the console has for the program without waiting: keys and a
+// new window size are kept ahead (a Ctrl-C that came as a key sets
+// break_key_ and ends the look).
 void ConsoleTerminal::ReadInput() {
   DWORD count = 0;
   while (!break_key_ && GetNumberOfConsoleInputEvents(in_, &count) && count > 0) {
     INPUT_RECORD record;
     DWORD read = 0;
     if (!ReadConsoleInputW(in_, &record, 1, &read) || read == 0) break;
-    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized_ = true;
+    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) ahead_.Keep(kResizedKey);
     if (record.EventType != KEY_EVENT) continue;
     int key = PcKeyFromEvent(record.Event.KeyEvent);
     if (key == kBreakKey) break_key_ = true;
     if (key == kBreakKey || key == kNoKey) continue;
-    for (WORD i = 0; i < record.Event.KeyEvent.wRepeatCount; ++i) keys_.push_back(key);
+    for (WORD i = 0; i < record.Event.KeyEvent.wRepeatCount; ++i) ahead_.Keep(key);
   }
 }
 
@@ -203,15 +200,8 @@ void ConsoleTerminal::WaitForInput(DWORD milliseconds) {
 int ConsoleTerminal::NextKey() {
   for (;;) {
     if (LookForBreak() == kBreakKey) return kBreakKey;
-    if (resized_) {
-      resized_ = false;
-      return kResizedKey;
-    }
-    if (!keys_.empty()) {
-      int key = keys_.front();
-      keys_.pop_front();
-      return key;
-    }
+    int key = ahead_.Next();
+    if (key != kNoKey) return key;
     WaitForInput(INFINITE);
   }
 }

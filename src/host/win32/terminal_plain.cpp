@@ -94,14 +94,9 @@ void PlainTerminal::Sleep(unsigned milliseconds) {
 }
 
 void PlainTerminal::End(const ScreenModel& screen, int exit_code, const char* message) {
-  std::string lines;
-  for (int row = 1; row <= LastRowToKeep(screen); ++row) {
-    char line[kRowTextSize];
-    RowText(screen, row, Charset::kUtf8, line);
-    lines = lines + line + "\r\n";
-  }
   std::fflush(stdout);
-  WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), lines);
+  WriteLastScreen(screen, Charset::kUtf8, "\r\n",
+                  [](const char* text) { WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), text); });
   if (message != nullptr) WriteLine(GetStdHandle(STD_ERROR_HANDLE), message);
   std::exit(exit_code);
 }
