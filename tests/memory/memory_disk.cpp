@@ -259,7 +259,7 @@ void CurrentHostFolder(Path& folder) {
   Path full;
   HostName host;
   folder.Clear();
-  if (FullName(".", Current(), full) == kOk && ToHost(full, host) == kOk) folder = host.path.c_str();
+  if (Resolve(".", full, host) == kOk) folder = host.path.c_str();
 }
 
 // As on POSIX, whose host the disk stands in for in the core's tests.

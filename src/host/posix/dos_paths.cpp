@@ -335,13 +335,6 @@ bool drives_assumed = false;
 void SetDrivesAssumed(bool assumed) { drives_assumed = assumed; }
 bool DrivesAssumed() { return drives_assumed; }
 
-std::string HostPath(const char* dos_name) {
-  Path full;
-  HostName host;
-  if (FullName(dos_name, Current(), full) != kOk) return {};
-  return ToHost(full, host) == kOk ? host.path : std::string();
-}
-
 void CurrentHostFolder(Path& folder) {
   int drive = Current().drive - 'A';
   std::string path = roots[drive];

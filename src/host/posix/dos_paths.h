@@ -50,10 +50,6 @@ int StatusOf(const HostName& host, struct stat& st);
 // DOS's read-only attribute is the owner's write bit, also for root.
 bool ReadOnly(const struct stat& st);
 
-// The host path a DOS name stands for (for messages and tests); empty when
-// the name lies on no mapped drive.
-std::string HostPath(const char* dos_name);
-
 }  // namespace dos
 
 #endif  // TOLVANE_HOST_POSIX_DOS_PATHS_H_

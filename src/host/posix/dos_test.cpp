@@ -45,6 +45,13 @@ using dos_calls::ReadDos;
 using dos_calls::WriteDos;
 using Names = std::set<std::string>;
 
+// The host path a DOS name stands for; empty when it lies on no drive.
+std::string HostPath(const char* dos_name) {
+  Path full;
+  HostName host;
+  return Resolve(dos_name, full, host) == kOk ? host.path : "";
+}
+
 class DosTest : public ::testing::Test {
  protected:
   void SetUp() override {

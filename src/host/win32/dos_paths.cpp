@@ -237,19 +237,11 @@ StartProblem InitDrives(const DriveFolders& drives, const char* host_cwd, ShortS
 void SetDrivesAssumed(bool) {}
 bool DrivesAssumed() { return false; }
 
-std::string HostPath(const char* dos_name) {
-  Path full;
-  HostName host;
-  if (FullName(dos_name, Current(), full) != kOk) return {};
-  return ToHost(full, host) == kOk ? host_text::ToUtf8(host.path) : std::string();
-}
-
 void CurrentHostFolder(Path& folder) {
   Path full;
   HostName host;
   folder.Clear();
-  if (FullName(".", Current(), full) != kOk || ToHost(full, host) != kOk) return;
-  folder = host_text::ForMessage(Canonical(host.path)).c_str();
+  if (Resolve(".", full, host) == kOk) folder = host_text::ForMessage(Canonical(host.path)).c_str();
 }
 
 const char* DriveMapAdvice() { return "Is TOLVANE_DRIVES set as when it was made? See --help."; }

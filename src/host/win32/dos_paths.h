@@ -34,10 +34,6 @@ int ToHost(const Path& full, HostName& host);
 // must be there.
 int ResolveDirectory(const char* name, Path& full, HostName& host);
 
-// The host path a DOS name stands for (for messages and tests), in UTF-8;
-// empty when the name lies on no mapped drive.
-std::string HostPath(const char* dos_name);
-
 // A drive's folder on Windows is a full path: "C:\BBS" or "\\server\share".
 extern const drives::FolderRules kFolderRules;
 

@@ -14,11 +14,20 @@
 #include "host/common/drive_map.h"
 #include "host/win32/dos_paths.h"
 #include "host/win32/host_calls.h"
+#include "host/win32/host_text.h"
 
 namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The host path a DOS name stands for, in UTF-8; empty when it lies on no
+// drive.
+std::string HostPath(const char* dos_name) {
+  Path full;
+  HostName host;
+  return Resolve(dos_name, full, host) == kOk ? host_text::ToUtf8(host.path) : "";
+}
 
 class Win32Dos : public ::testing::Test {
  protected:
