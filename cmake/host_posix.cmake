@@ -3,4 +3,4 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
 add_library(tolvane_host STATIC ${src_host})
-target_link_libraries(tolvane_host PUBLIC tolvane_core PkgConfig::NCURSESW)
+target_link_libraries(tolvane_host PUBLIC tolvane_host_common PkgConfig::NCURSESW)

@@ -16,7 +16,7 @@ find_package(GTest REQUIRED)
 enable_testing()
 include(GoogleTest)
 set(test_sources)
-foreach(part platform host/common host/${TOLVANE_HOST} toolkit formats utils convert)
+foreach(part core host-common host tl-utils tl-convert)
   tolvane_tests(t ${part})
   list(APPEND test_sources ${t})
 endforeach()
@@ -24,9 +24,18 @@ file(GLOB test_support CONFIGURE_DEPENDS tests/support/*.cpp)
 add_executable(tolvane_tests ${test_sources} ${test_support})
 target_include_directories(tolvane_tests PRIVATE tests/support)
 target_compile_options(tolvane_tests PRIVATE -Wno-conversion)
+# The command line's test says the version the programs say.
+target_compile_definitions(tolvane_tests PRIVATE
+  TOLVANE_VERSION="${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
 target_link_libraries(tolvane_tests tl_utils_core tl_convert_core tolvane_host
   GTest::gtest GTest::gtest_main)
 gtest_discover_tests(tolvane_tests DISCOVERY_TIMEOUT 30)
+
+set(tolvane_gtest GTest::gtest GTest::gtest_main)
+function(tolvane_register_tests name)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+endfunction()
+include(cmake/memory_tests.cmake)
 
 # End-to-end tests: the real programs in a pseudo-terminal, read back
 # through libvterm.

@@ -11,7 +11,7 @@ add_subdirectory(${GTEST_SOURCE_DIR} googletest EXCLUDE_FROM_ALL SYSTEM)
 
 enable_testing()
 set(test_sources)
-foreach(part platform host/common host/${TOLVANE_HOST} toolkit formats utils convert)
+foreach(part core host-common host tl-utils tl-convert)
   tolvane_tests(t ${part})
   list(APPEND test_sources ${t})
 endforeach()
@@ -22,6 +22,9 @@ file(GLOB test_support CONFIGURE_DEPENDS tests/support/*.cpp)
 add_executable(tolvane_tests ${test_sources} ${test_support})
 target_include_directories(tolvane_tests PRIVATE tests/support)
 target_compile_options(tolvane_tests PRIVATE -Wno-conversion)
+# The command line's test says the version the programs say.
+target_compile_definitions(tolvane_tests PRIVATE
+  TOLVANE_VERSION="${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
 target_link_libraries(tolvane_tests tl_utils_core tl_convert_core tolvane_host gtest gtest_main)
 # Wine starts once per part, not once per test; the fault runs, which make
 # most of the time, are split so that ctest -j2 runs two at once.
@@ -37,3 +40,9 @@ foreach(part ${parts})
   add_test(NAME tolvane_tests_${name} COMMAND tolvane_tests --gtest_brief=1 --gtest_filter=${filter})
 endforeach()
 
+
+set(tolvane_gtest gtest gtest_main)
+function(tolvane_register_tests name)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+endfunction()
+include(cmake/memory_tests.cmake)

@@ -25,7 +25,8 @@ class EndingTerminal : public Terminal {
  public:
   void Show(const ScreenModel&) override {}
   int NextKey() override { return kBreakKey; }
-  bool BreakTyped() override { return false; }
+  int LookForBreak() override { return kNoKey; }
+  EndRequest WhyEnd() override { return {}; }
   uint32_t Milliseconds() override { return clock_ += 10; }
   void Sleep(unsigned milliseconds) override { clock_ += milliseconds; }
   void Sound(unsigned) override {}
@@ -76,8 +77,10 @@ const std::string& FreshDoor() {
     door = root + "/DOOR";
     std::filesystem::create_directories(door);
     std::atexit(RemoveRoot);
-    std::string message;
-    if (!dos::InitDrives(("C=" + root).c_str(), door, message)) Broken(message.c_str());
+    dos::DriveFolders drives;
+    drives.folder['C' - 'A'] = root.c_str();
+    ShortString<255> name;
+    if (dos::InitDrives(drives, door.c_str(), name) != dos::StartProblem::kNone) Broken("InitDrives");
     InitConsole(&terminal);
   }
   // A reader may have changed the directory; the door is current again.

@@ -50,14 +50,10 @@ void ShowDirectoryProblem(const DirectoryCheck& check, const char* outcome) {
   SetTextColor(kLightRed);
   WriteWrapped(text.CStr());
   WriteLineEnd();
-  if (check.code != DirectoryCheck::kNotUnique) {
-    dos::Path folder;
-    dos::CurrentHostFolder(folder);
-    ShortString<255> hint("Map a drive to the door's folder for a short DOS path, as in "
-                          "TOLVANE_DRIVES='D=");
-    hint.Append(folder);
-    hint.Append("' (see --help).");
-    WriteWrapped(hint.CStr());
+  dos::Path advice;  // how this host gives the door a short path
+  if (check.code != DirectoryCheck::kNotUnique) dos::ShortPathAdvice(advice);
+  if (!advice.Empty()) {
+    WriteWrapped(advice.CStr());
     WriteLineEnd();
   }
   WriteWrapped(outcome);

@@ -1,12 +1,14 @@
 // The PC text console over the screen model and the installed terminal.
 #include "console.h"
 
+#include "screen_look.h"
+
 namespace {
 
 ScreenModel screen;
 Terminal* terminal = nullptr;
 int pending_scan_code = -1;  // second half of an extended key
-bool break_seen = false;     // Ctrl-C came while no key was read
+int stop_seen = kNoKey;      // kBreakKey or kEndKey, once a look found one
 uint32_t last_shown = 0;     // when the screen was last shown, in ms
 constexpr uint32_t kProgressInterval = 33;  // about 30 times a second
 
@@ -24,38 +26,40 @@ constexpr uint32_t kProgressInterval = 33;  // about 30 times a second
   EndProgram(255, nullptr);
 }
 
+// Ends the program as the key asks: kBreakKey as Ctrl-C does, kEndKey as
+// the host asks.
+[[noreturn]] void Stop(int key) {
+  if (key == kBreakKey) Break();
+  EndRequest end = terminal->WhyEnd();
+  if (end.message != nullptr) FailAndHalt(end.message);
+  EndProgram(end.exit_code, nullptr);
+}
+
 void ShowScreen() {
   terminal->Show(screen);
   last_shown = terminal->Milliseconds();
 }
 
-// Takes the next key from the terminal; Ctrl-C ends the program here.
+// Takes the next key from the terminal, the screen shown first (and again
+// when the display changes its size); Ctrl-C and the host's requests to end
+// the program end it here.
 int NextKeyOrBreak() {
-  ShowScreen();
-  int key = terminal->NextKey();
-  if (key == kBreakKey) Break();
-  return key;
+  for (;;) {
+    ShowScreen();
+    int key = terminal->NextKey();
+    if (key == kBreakKey || key == kEndKey) Stop(key);
+    if (key != kResizedKey) return key;
+  }
 }
 
 bool IsBlank(char c) { return static_cast<uint8_t>(c) <= ' '; }
-
-// A cell shows something unless it is a blank or its text has the colour of
-// its background (the same rule as the host's final screen).
-bool RowShowsSomething(int row) {
-  for (int col = 1; col <= kScreenColumns; ++col) {
-    Cell cell = screen.At(col, row);
-    bool blank = cell.glyph == ' ' || cell.glyph == 0 || cell.glyph == 0xFF;
-    if (!blank && cell.Foreground() != cell.Background()) return true;
-  }
-  return false;
-}
 
 // Column 1 of the row below both what the screen shows and the text
 // position; below row 25 the screen moves up to make room.
 void GoBelowEverything() {
   int lowest = screen.row;
   for (int row = kScreenRows; row > lowest; --row)
-    if (RowShowsSomething(row)) lowest = row;
+    if (TrimmedLength(screen, row) > 0) lowest = row;
   screen.MoveTo(1, lowest);
   screen.LineEnd();
 }
@@ -65,7 +69,7 @@ void GoBelowEverything() {
 void InitConsole(Terminal* t) {
   terminal = t;
   pending_scan_code = -1;
-  break_seen = false;
+  stop_seen = kNoKey;
   last_shown = terminal != nullptr ? terminal->Milliseconds() : 0;
   screen = ScreenModel{};
   screen.attribute = 0x07;
@@ -225,12 +229,12 @@ void SoundAlert() {
 
 bool BreakRequested() {
   if (terminal == nullptr) return false;
-  if (!break_seen && terminal->BreakTyped()) break_seen = true;
-  return break_seen;
+  if (stop_seen == kNoKey) stop_seen = terminal->LookForBreak();
+  return stop_seen != kNoKey;
 }
 
 void CheckBreak() {
-  if (BreakRequested()) Break();
+  if (BreakRequested()) Stop(stop_seen);
 }
 
 bool ProgressDue() {

@@ -71,9 +71,9 @@ void StopTone();
 void SoundAlert();
 
 // For work that reads no keys. BreakRequested looks, without waiting,
-// whether Ctrl-C was typed; once it has said yes it keeps saying so.
-// CheckBreak ends the program as Ctrl-C does ("^C", exit code 255) when it
-// was typed.
+// whether Ctrl-C was typed or the host asks the program to end; once it has
+// said yes it keeps saying so. CheckBreak then ends the program: as Ctrl-C
+// does ("^C", exit code 255), or as the host asks.
 bool BreakRequested();
 void CheckBreak();
 // Long work keeps the terminal up to date: ProgressDue is true when the

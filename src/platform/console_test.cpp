@@ -80,6 +80,55 @@ TEST(ConsoleKeys, CtrlCWritesCaretCAndEndsWith255) {
   EXPECT_EQ(WhereY(), 4);
 }
 
+// The terminal only reports what it saw; the console decides: a new display
+// size shows the screen again and the key is still waited for, and the
+// host's request to end ends the program as it asks, with or without a
+// failure's message, from a key read or a look for Ctrl-C.
+TEST(ConsoleKeys, TheConsoleAnswersWhatTheTerminalReports) {
+  {
+    FakeTerminal terminal;
+    terminal.TypeKey(kResizedKey);
+    terminal.TypeKey(kResizedKey);
+    terminal.Type("k");
+    EXPECT_EQ(ReadKey(), 'k');
+    EXPECT_EQ(terminal.shows_, 3) << "shown before each look for a key";
+  }
+  struct Case {
+    const char* what;
+    EndRequest request;
+    bool while_working;  // found by CheckBreak rather than by a key read
+    std::string red;     // the message on the screen in light red
+  };
+  const Case cases[] = {
+      {"a signal", {128 + 15, nullptr}, false, ""},
+      {"a signal while working", {128 + 1, nullptr}, true, ""},
+      {"the keys ran out", {1, "tl-utils: end of input"}, false, "tl-utils: end of input"},
+  };
+  for (const Case& c : cases) {
+    FakeTerminal terminal;
+    terminal.end_request_ = c.request;
+    terminal.TypeKey(kEndKey);
+    WriteText("menu");
+    try {
+      if (c.while_working) {
+        EXPECT_TRUE(BreakRequested()) << c.what;
+        CheckBreak();
+      } else {
+        ReadKey();
+      }
+      FAIL() << c.what << ": the program should have ended";
+    } catch (const ProgramEnded& end) {
+      EXPECT_EQ(end.exit_code, c.request.exit_code) << c.what;
+      EXPECT_EQ(end.message, c.red) << c.what;
+    }
+    EXPECT_EQ(TextAt(5, 1, 2), "  ") << c.what << ": no ^C";
+    EXPECT_EQ(TextAt(1, 2, c.red.size() + 1), c.red + " ") << c.what;
+    if (!c.red.empty()) {
+      EXPECT_TRUE(ColourRun(1, 2, static_cast<int>(c.red.size()), 12)) << c.what;
+    }
+  }
+}
+
 TEST(ConsoleLineEditor, EditsEchoesAndEndsTheLine) {
   struct Case {
     const char* name;

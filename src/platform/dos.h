@@ -128,6 +128,17 @@ bool DrivesAssumed();
 // tell the sysop how to map a drive onto it ("/srv/bbs/door").
 void CurrentHostFolder(Path& folder);
 
+// Advice that only the host can give, each a whole sentence for the sysop
+// (empty where the host has none):
+// how to give the door a short DOS path, as a drive mapped onto the door's
+// folder is written on this host ("... TOLVANE_DRIVES='D=/srv/bbs/door'
+// ..." on POSIX, "set TOLVANE_DRIVES=D=C:\BBS\DOOR" on Windows; none
+// under DOS, whose paths are DOS's own);
+void ShortPathAdvice(Path& advice);
+// what to look at when a directory a file names cannot be entered: whether
+// the drives are mapped as when it was named (none under DOS).
+const char* DriveMapAdvice();
+
 // A short text for an error code, for messages: "access denied".
 const char* ErrorText(int code);
 // The words for kAmbiguousName and kHostError, which only the host knows.

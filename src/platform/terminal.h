@@ -11,13 +11,23 @@
 
 // A key as the terminal delivers it: a code page 437 byte (0 to 255), or an
 // extended key (a function or cursor key) as kExtendedKey plus its PC scan
-// code, or kBreakKey for Ctrl-C / Ctrl-Break.
+// code. What a terminal gives besides keys has a name of its own, each
+// below 0.
 constexpr int kExtendedKey = 0x100;
+// Ctrl-C or Ctrl-Break was typed (or SIGINT came).
 constexpr int kBreakKey = -1;
+// Nothing to take: input the program ignores, or a character not yet
+// complete. Never given to the console.
+constexpr int kNoKey = -2;
 // A character was typed that code page 437 cannot hold: the line editor
 // refuses it with the alert tone, so that no answer shows what its file
 // would not keep.
 constexpr int kRefusedKey = -3;
+// The display changed its size: the screen is to be shown again.
+constexpr int kResizedKey = -4;
+// The host asks the program to end (a signal, the end of a file of keys):
+// WhyEnd tells how.
+constexpr int kEndKey = -5;
 
 // PC scan codes of the extended keys a terminal can deliver.
 namespace scan {
@@ -27,17 +37,34 @@ constexpr int kRight = 0x4D, kEnd = 0x4F, kDown = 0x50, kPageDown = 0x51;
 constexpr int kInsert = 0x52, kDelete = 0x53;
 }  // namespace scan
 
+// How the host asks the program to end: the exit code, and for a failure
+// (the keys ran out) the message that names it, which the console shows as
+// it shows every failure; null for none.
+struct EndRequest {
+  int exit_code = 1;
+  const char* message = nullptr;
+};
+
+// A terminal only reports what it sees; the console decides what follows.
 class Terminal {
  public:
-  // Brings the display up to date with the model.
+  // Brings the display up to date with the screen. A display too small to
+  // show it asks for room and waits until it has it, or until Ctrl-C or a
+  // request to end comes, which NextKey and LookForBreak give next.
   virtual void Show(const ScreenModel& screen) = 0;
-  // Waits for the next key; never returns without one.
+  // Waits for the next key, or for kBreakKey, kResizedKey or kEndKey.
   virtual int NextKey() = 0;
-  // Looks, without waiting, whether Ctrl-C was typed (or SIGINT came) since
-  // the last look. Other keys typed meanwhile stay for NextKey.
-  virtual bool BreakTyped() = 0;
+  // Looks, without waiting, whether the program is to stop: kBreakKey when
+  // Ctrl-C was typed (or SIGINT came) since the last look, kEndKey when the
+  // host asks it to end, else kNoKey. Other keys typed meanwhile stay for
+  // NextKey.
+  virtual int LookForBreak() = 0;
+  // Once kEndKey came: how the program is to end.
+  virtual EndRequest WhyEnd() = 0;
   // A clock in milliseconds that never goes back.
   virtual uint32_t Milliseconds() = 0;
+  // A pause; Ctrl-C or a request to end cuts it short and stays for the
+  // next look.
   virtual void Sleep(unsigned milliseconds) = 0;
   // Sounds the speaker at the frequency, or silences it for 0.
   virtual void Sound(unsigned hertz) = 0;

@@ -257,10 +257,16 @@ TEST(Remove, RecordsOnEitherSideOfABlockEdge) {
 
 // ---- Under a failing host ----
 
+// A file's bytes, read through the DOS services.
 std::string HostFile(const char* dos_name) {
-  std::ifstream in(dos::HostPath(dos_name), std::ios::binary);
-  if (!in) return "<missing>";
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  dos::Handle handle = -1;
+  if (dos::Open(dos_name, dos::Access::kRead, handle) != dos::kOk) return "<missing>";
+  std::string bytes;
+  char block[512];
+  uint16_t moved = 0;
+  while (dos::Read(handle, block, sizeof block, moved) == dos::kOk && moved > 0) bytes.append(block, moved);
+  dos::Close(handle);
+  return bytes;
 }
 
 // The catalogue and the word total as they stand, once the next run has

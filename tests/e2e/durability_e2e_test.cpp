@@ -619,28 +619,55 @@ class DurabilityConvertBesideAddition : public DurabilityE2e {
     EXPECT_EQ(outcome.exit_code, 0) << outcome.output;
     return took;
   }
-  // Both started apart by a seeded offset, either one first; then the door
-  // must hold one catalogue: in CATEGORY once TOLVANE.CFG names it, beside
-  // the door before, whose total counts each of its files once. Counts the
-  // repeats in which the additions landed.
-  void RunTogether(const std::string& keys, int repeats, int& landed) {
+  // Starts tl-utils, and tl-convert once the addition has landed in the
+  // catalogue beside the door (at most kWait ms later), while tl-utils
+  // still runs: the conversion must carry the addition into CATEGORY.
+  void StartAfterTheAddition(const std::string& keys, pid_t& utils, pid_t& convert) {
+    DoorEvents events(door_);
+    ASSERT_TRUE(events.ok());
+    utils = Start(TL_UTILS_PATH, keys, "utils");
+    int utils_fd = static_cast<int>(syscall(SYS_pidfd_open, utils, 0));
+    auto deadline = Clock::now() + std::chrono::milliseconds(kWait);
+    for (int seen = 0; Records(Get("TOLVANE.CAT")).size() < 2 && Clock::now() < deadline;) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      int now = events.WaitFor(seen + 1, utils_fd, static_cast<int>(left.count()));
+      if (now == seen) break;  // tl-utils ended, or time is up
+      seen = now;
+    }
+    if (utils_fd >= 0) close(utils_fd);
+    convert = Start(TL_CONVERT_PATH, "", "convert");
+  }
+  // Both started apart by a seeded offset, either one first, and once more
+  // with the conversion started right after the addition landed; then the
+  // door must hold one catalogue: in CATEGORY once TOLVANE.CFG names it,
+  // beside the door before, whose total counts each of its files once. The
+  // addition must have landed in at least one repeat: that is the
+  // interleaving this test is for.
+  void RunTogether(const std::string& keys, int repeats) {
     auto clean = std::chrono::duration_cast<std::chrono::microseconds>(CleanConversion());
-    landed = 0;
-    for (int repeat = 0; repeat < repeats; ++repeat) {
+    int landed = 0;
+    for (int repeat = 0; repeat <= repeats; ++repeat) {
       PutFirstRelease();
       Random random(500 + repeat);
-      bool convert_first = random.Below(2) == 0;
+      bool forced = repeat == repeats;
+      bool convert_first = !forced && random.Below(2) == 0;
       auto stagger = std::chrono::microseconds(random.Next() % static_cast<uint32_t>(clean.count() + 1));
       pid_t convert = -1, utils = -1;
-      if (convert_first) convert = Start(TL_CONVERT_PATH, "", "convert");
-      else utils = Start(TL_UTILS_PATH, keys, "utils");
-      std::this_thread::sleep_for(stagger);  // the input: how far apart they start
-      if (convert_first) utils = Start(TL_UTILS_PATH, keys, "utils");
-      else convert = Start(TL_CONVERT_PATH, "", "convert");
+      if (forced) {
+        StartAfterTheAddition(keys, utils, convert);
+      } else {
+        if (convert_first) convert = Start(TL_CONVERT_PATH, "", "convert");
+        else utils = Start(TL_UTILS_PATH, keys, "utils");
+        std::this_thread::sleep_for(stagger);  // the input: how far apart they start
+        if (convert_first) utils = Start(TL_UTILS_PATH, keys, "utils");
+        else convert = Start(TL_CONVERT_PATH, "", "convert");
+      }
       Outcome converted = Finish(convert, "convert");
       Outcome added = Finish(utils, "utils");
-      std::string at = "repeat " + std::to_string(repeat) + (convert_first ? ", tl-convert " : ", tl-utils ") +
-                       "first by " + std::to_string(stagger.count()) + " us";
+      std::string at = "repeat " + std::to_string(repeat) +
+                       (forced ? ", tl-convert after the addition landed"
+                               : (convert_first ? ", tl-convert " : ", tl-utils ") + std::string("first by ") +
+                                     std::to_string(stagger.count()) + " us");
       EXPECT_EQ(converted.exit_code, 0) << at << "\n" << converted.output;
       EXPECT_EQ(added.exit_code, 0) << at << "\n" << added.output;
       EXPECT_EQ(Get("TOLVANE.CFG"), kConvertedCfg) << at;
@@ -662,9 +689,14 @@ class DurabilityConvertBesideAddition : public DurabilityE2e {
       }
       EXPECT_EQ(Get("CATEGORY/TOLVANE.SIZ"), std::to_string(total) + "\r\n") << at;
       EXPECT_EQ(Temporaries(), std::vector<std::string>{}) << at;
+      if (forced) {
+        EXPECT_GT(seen.size(), 1u) << at << ": the addition that landed first was lost";
+      }
       landed += seen.size() > 1;
-      if (HasFailure()) break;
+      if (HasFailure()) return;
     }
+    EXPECT_GT(landed, 0) << "the addition landed in no repeat";
+    std::printf("[ convert+A] %d repeats: the addition landed in %d\n", repeats + 1, landed);
   }
 
   // First-release category files, and one more beside them under a name of
@@ -675,20 +707,12 @@ class DurabilityConvertBesideAddition : public DurabilityE2e {
 
 // The addition names a first-release category file, which moves into CATEGORY.
 TEST_F(DurabilityConvertBesideAddition, CatalogueIsNeverSplit) {
-  constexpr int kRepeats = 12;
-  int landed = 0;
-  RunTogether("ACATEGORY.002\r\rX", kRepeats, landed);
-  std::printf("[ convert+A] %d repeats: the addition landed before the conversion %d times\n",
-              kRepeats, landed);
+  RunTogether("ACATEGORY.002\r\rX", 12);
 }
 
 // The addition names a category file that stays beside the door.
 TEST_F(DurabilityConvertBesideAddition, AdditionOfAFileBesideTheDoorNeverSplitsTheCatalogue) {
-  constexpr int kRepeats = 10;
-  int landed = 0;
-  RunTogether("AEXTRA.TL\r\rX", kRepeats, landed);
-  std::printf("[ convert+A] %d repeats: the addition landed before the conversion %d times\n",
-              kRepeats, landed);
+  RunTogether("AEXTRA.TL\r\rX", 10);
 }
 
 }  // namespace

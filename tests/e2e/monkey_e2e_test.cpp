@@ -33,9 +33,14 @@ namespace fs = std::filesystem;
 
 constexpr int kWait = 5000;
 constexpr int kRuns = 60;
-// Runs at the same time: the program spends most of a run in its own
-// pauses (the alert, "doesn't exist", the archive copy).
-constexpr int kRunsAtOnce = 15;
+// Runs at the same time: two for each processor core, for the program
+// spends most of a run in its own pauses (the alert, "doesn't exist", the
+// archive copy), and no more, so that the runs' deadlines never meet a
+// machine too busy to keep them.
+int RunsAtOnce() {
+  unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores * 2, 2u, 15u));
+}
 
 const std::vector<std::string> kMenuKeys = {"c", "C", "a", "A", "r", "R", "y", "Y", "n", "N"};
 const std::vector<std::string> kEscapeKeys = {
@@ -373,7 +378,7 @@ TEST(Monkey, RandomKeysLeaveTheProgramWholeAndItsFilesWellFormed) {
   }
   std::atomic<int> next_seed{first};
   std::vector<std::thread> threads;
-  for (int t = 0; t < kRunsAtOnce; ++t)
+  for (int t = 0; t < RunsAtOnce(); ++t)
     threads.emplace_back([&] {
       for (int seed = next_seed++; seed < last; seed = next_seed++) {
         std::string run_root = root + "/run" + std::to_string(seed);

@@ -21,11 +21,13 @@ void FakeTerminal::Show(const ScreenModel& screen) {
     }
 }
 
-bool FakeTerminal::BreakTyped() {
-  if (break_at_look_ > 0 && ++looks_ == break_at_look_) return true;
-  if (next_key_ >= keys_.size() || keys_[next_key_] != kBreakKey) return false;
+int FakeTerminal::LookForBreak() {
+  if (break_at_look_ > 0 && ++looks_ == break_at_look_) return kBreakKey;
+  if (next_key_ >= keys_.size()) return kNoKey;
+  if (keys_[next_key_] == kEndKey) return kEndKey;
+  if (keys_[next_key_] != kBreakKey) return kNoKey;
   ++next_key_;
-  return true;
+  return kBreakKey;
 }
 
 void FakeTerminal::End(const ScreenModel&, int code, const char* message) {

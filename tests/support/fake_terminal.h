@@ -41,10 +41,14 @@ class FakeTerminal : public Terminal {
   void TypeLine(const std::string& text) { Type(text + "\r"); }
 
   void Show(const ScreenModel& screen) override;
+  // The scripted keys in order, kBreakKey, kResizedKey and kEndKey among
+  // them.
   int NextKey() override;
   // Ctrl-C is typed when the next scripted key is kBreakKey (it is taken),
-  // or at the break_at_look_-th look (counted from 1).
-  bool BreakTyped() override;
+  // or at the break_at_look_-th look (counted from 1); the end is asked for
+  // when the next scripted key is kEndKey (it stays).
+  int LookForBreak() override;
+  EndRequest WhyEnd() override { return end_request_; }
   // The clock moves on by clock_step_ at every look, and by every pause.
   uint32_t Milliseconds() override { return clock_ += clock_step_; }
   void Sleep(unsigned ms) override {
@@ -68,6 +72,7 @@ class FakeTerminal : public Terminal {
   uint32_t clock_step_ = 0;
   int break_at_look_ = 0;
   int looks_ = 0;
+  EndRequest end_request_;  // what kEndKey asks for
   // Some text in light red (a message of trouble) was on a screen shown.
   bool light_red_shown_ = false;
 };

@@ -9,9 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "fake_terminal.h"
 #include "platform/dos_host.h"
@@ -19,7 +16,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 const char* const kMissing = "<missing>";
 
 
@@ -50,7 +46,7 @@ Outcome RunOnce(const Workflow& workflow, long failing_call, int error) {
 }
 
 bool IsTemporary(const std::string& path) {
-  return fs::path(path).filename().string().rfind("~TL", 0) == 0;
+  return path.compare(path.rfind('/') + 1, 3, "~TL") == 0;
 }
 
 
@@ -59,26 +55,13 @@ bool IsTemporary(const std::string& path) {
 void RunNext(const Workflow& workflow, const TempDoor& door) {
   if (!workflow.next_run) return;
   dos::CloseAllHandles();  // those of the run before, which has ended
-  std::string message;
-  dos::InitDrives(("C=" + door.root_).c_str(), door.door_, message);
+  door.MapDrives({{'C', ""}}, door.door_.substr(door.root_.size() + 1));
   RunOnce({workflow.prepare, workflow.next_run, {}}, 0, 0);
 }
 
 }  // namespace
 
-std::map<std::string, std::string> DriveContents(const TempDoor& door) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(door.root_)) {
-    std::string name = fs::relative(entry.path(), door.root_).string();
-    if (entry.is_directory()) {
-      files[name] = "<directory>";
-      continue;
-    }
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[name] = std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  return files;
-}
+std::map<std::string, std::string> DriveContents(const TempDoor& door) { return door.Snapshot(); }
 
 FaultRunReport RunWithEveryCallFailing(const Workflow& workflow, std::string& first_problem,
                                        const std::vector<int>& errors) {
@@ -147,7 +130,7 @@ FaultRunReport RunWithEveryCallFailing(const Workflow& workflow, std::string& fi
 
 #ifndef _WIN32
 namespace {
-bool IsJournal(const std::string& path) { return fs::path(path).filename().string() == "TOLVANE.JNL"; }
+bool IsJournal(const std::string& path) { return path.compare(path.rfind('/') + 1, std::string::npos, "TOLVANE.JNL") == 0; }
 }  // namespace
 
 KillRunReport RunKilledAtEveryCall(const Workflow& workflow,

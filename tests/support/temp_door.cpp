@@ -40,9 +40,7 @@ TempDoor::TempDoor(const std::string& door) {
   root_ = MakeRoot();
   door_ = door.empty() ? root_ : root_ + "/" + door;
   std::filesystem::create_directories(door_);
-  std::string message;
-  if (!dos::InitDrives(("C=" + root_).c_str(), door_, message))
-    throw std::runtime_error("InitDrives: " + message);
+  MapDrives({{'C', ""}}, door);
 }
 
 TempDoor::~TempDoor() {
@@ -85,6 +83,28 @@ bool TempDoor::Exists(const std::string& relative) const {
 
 void TempDoor::MakeDir(const std::string& relative) const {
   std::filesystem::create_directories(Path(relative));
+}
+
+std::set<std::string> TempDoor::Entries(const std::string& relative) const {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(relative.empty() ? door_ : Path(relative)))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+std::map<std::string, std::string> TempDoor::Snapshot() const {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> all;
+  for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+    std::string name = fs::relative(entry.path(), root_).generic_string();
+    if (entry.is_directory()) {
+      all[name] = "<directory>";
+      continue;
+    }
+    std::ifstream in(entry.path(), std::ios::binary);
+    all[name] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return all;
 }
 
 void TempDoor::MakeReadOnly(const std::string& relative) const {

@@ -11,27 +11,34 @@ CurrentDirs& Current() {
   return current;
 }
 
-bool CurrentDirsAt(int drive, const std::vector<std::string>& components,
-                   const std::string& host_cwd, CurrentDirs& dirs, std::string& message) {
-  dirs = CurrentDirs();
-  dirs.drive = static_cast<char>('A' + drive);
-  std::string dos_cwd = std::string(1, dirs.drive) + ":";
-  for (const std::string& part : components) dos_cwd += "\\" + part;
-  Path full;
-  if (dos_cwd.size() > Path::kMax || FullName(dos_cwd.c_str(), dirs, full) != kOk) {
-    message = "the current directory " + host_cwd + " is too long for a DOS path";
-    return false;
-  }
-  dirs.DirOf(dirs.drive).AssignCut(full.text + 2, full.length - 2);  // shorter than full
+bool StartDirectory::Add(const char* component) {
+  int length = 0;
+  bool separator = false;
+  for (; component[length] != 0; ++length) separator = separator || component[length] == '\\';
+  bool dots = component[0] == '.' && (length == 1 || (length == 2 && component[1] == '.'));
+  if (separator || dots) return false;
+  // "C:\\" goes before it, and a backslash between it and the one before.
+  too_long_ = too_long_ || 3 + below_.length + (below_.Empty() ? 0 : 1) + length > Path::kMax;
+  if (!below_.Empty()) below_.Append('\\');
+  below_.Append(component);
   return true;
 }
 
-std::string UnnameableMessage(const std::string& host_cwd, const std::string& component) {
-  return "the current directory " + host_cwd + " holds the name \"" + component +
-         "\", which DOS cannot name";
+bool StartDirectory::Enter() const {
+  CurrentDirs dirs;
+  dirs.drive = static_cast<char>('A' + drive_);
+  Path dos_cwd;
+  dos_cwd.Append(dirs.drive);
+  dos_cwd.Append(":\\");
+  dos_cwd.Append(below_);
+  Path full;
+  if (too_long_ || FullName(dos_cwd.CStr(), dirs, full) != kOk) return false;
+  dirs.DirOf(dirs.drive).AssignCut(full.text + 2, full.length - 2);  // shorter than full
+  Current() = dirs;
+  return true;
 }
 
-int GetCurrentDirectory(Path& path) {
+void CurrentDirectoryName(Path& path) {
   const CurrentDirs& current = Current();
   const Path& dir = current.DirOf(current.drive);
   path.Clear();
@@ -42,7 +49,6 @@ int GetCurrentDirectory(Path& path) {
   } else {
     path.Append(dir);
   }
-  return kOk;
 }
 
 }  // namespace dos

@@ -4,24 +4,33 @@
 #ifndef TOLVANE_HOST_COMMON_CURRENT_DIRECTORY_H_
 #define TOLVANE_HOST_COMMON_CURRENT_DIRECTORY_H_
 
-#include <string>
-#include <vector>
-
 #include "platform/dos_names.h"
 
 namespace dos {
 
 CurrentDirs& Current();
+// The current drive and directory as GetCurrentDirectory gives them: "C:\"
+// at a root, else "C:\DOOR".
+void CurrentDirectoryName(Path& path);
 
-// The current directories for a program started in the host directory
-// host_cwd: the drive (0 for A) current, and its current directory made of
-// the components below the drive's folder, as DOS is to see them. False,
-// with a message naming host_cwd, when the path is too long for DOS.
-bool CurrentDirsAt(int drive, const std::vector<std::string>& components,
-                   const std::string& host_cwd, CurrentDirs& dirs, std::string& message);
-// The message for a host_cwd one of whose components (in UTF-8) DOS cannot
-// name.
-std::string UnnameableMessage(const std::string& host_cwd, const std::string& component);
+// The directory a program starts in, component by component below its
+// drive's folder, as DOS is to see it; once whole it becomes the current
+// directory, on a drive that becomes current.
+class StartDirectory {
+ public:
+  explicit StartDirectory(int drive) : drive_(drive) {}  // 0 for A
+  // Adds the next component; false for one DOS cannot name (a backslash in
+  // it, "." or "..").
+  bool Add(const char* component);
+  // Makes it current; false, and nothing changed, when its DOS path would
+  // be too long.
+  bool Enter() const;
+
+ private:
+  int drive_;
+  Path below_;  // the components, backslashes between them
+  bool too_long_ = false;
+};
 
 }  // namespace dos
 

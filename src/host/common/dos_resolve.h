@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/dos_names.h"
 #include "host/common/current_directory.h"
+#include "host/common/last_error.h"
 
 namespace dos {
 
@@ -45,6 +46,32 @@ int ResolveRename(const char* source, const char* target, HostName& from, HostNa
   return Resolve(target, full_target, to);
 }
 
+// For a new entry: the host entry of a name that must name one (a pattern
+// gives kPathNotFound), which may be there already only where taken is kOk
+// (else taken is the answer). The code is reported.
+template <typename HostName>
+int ResolveToMake(const char* name, int taken, Path& full, HostName& host) {
+  int code = ResolvePlain(name, kPathNotFound, full, host);
+  if (code == kOk && host.exists) code = taken;
+  return Report(code);
+}
+
+// Changes into the directory a name stands for, on its drive, which becomes
+// current: the name must name one entry that is there, and directory(host)
+// gives kOk when that is a directory (else the code why not). Gives the
+// full name entered; kPathNotFound for a name that is no directory.
+template <typename HostName, typename Directory>
+int ChangeInto(const char* name, HostName& host, Directory directory) {
+  Path full;
+  int code = ResolvePlain(name, kPathNotFound, full, host);
+  if (code == kOk && !host.exists) code = kPathNotFound;
+  if (code == kOk) code = directory(host);
+  if (code != kOk) return Report(code == kFileNotFound ? kPathNotFound : code);
+  Current().drive = full[0];
+  Current().DirOf(full[0]).AssignCut(full.text + 2, full.length - 2);  // shorter than full
+  return kOk;
+}
+
 // For a search: the host directory of a full name's last component, which
 // must be there, and that component (a name or a pattern; empty for a
 // root).
@@ -58,6 +85,17 @@ int ResolveSearch(const char* name, Path& full, Path& last, HostName& dir) {
   code = ToHost(dir_name, dir);
   if (code != kOk) return code;
   return dir.exists ? kOk : kPathNotFound;
+}
+
+// For FindFirst: the directory to search, which must be there, and the
+// last component to find in it (a name or a pattern); kFileNotFound for an
+// empty name or a root, which has no entry of its own. The code is
+// reported.
+template <typename HostName>
+int ResolveFind(const char* name, Path& full, Path& last, HostName& dir) {
+  int code = name[0] == 0 ? kFileNotFound : ResolveSearch(name, full, last, dir);
+  if (code == kOk && last.Empty()) code = kFileNotFound;
+  return Report(code);
 }
 
 }  // namespace dos

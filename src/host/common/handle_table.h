@@ -6,8 +6,6 @@
 #ifndef TOLVANE_HOST_COMMON_HANDLE_TABLE_H_
 #define TOLVANE_HOST_COMMON_HANDLE_TABLE_H_
 
-#include <array>
-
 #include "platform/dos.h"
 
 namespace dos {
@@ -32,11 +30,11 @@ class HandleTable {
     return nullptr;
   }
   // Every entry, open or free.
-  std::array<Entry, kSize>& Entries() { return entries_; }
+  Entry (&Entries())[kSize] { return entries_; }
 
  private:
   static constexpr Handle kFirst = 5;
-  std::array<Entry, kSize> entries_{};
+  Entry entries_[kSize] = {};
 };
 
 }  // namespace dos

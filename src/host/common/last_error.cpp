@@ -1,15 +1,13 @@
 // The DOS services' last failure and the host's words for it.
 #include "host/common/last_error.h"
 
-#include <utility>
-
 #include "platform/dos.h"
 
 namespace dos {
 namespace {
 
 int last_error = kOk;
-std::string host_error_text;
+ShortString<127> host_error_text;
 
 }  // namespace
 
@@ -18,10 +16,10 @@ int Report(int code) {
   return code;
 }
 
-void KeepHostErrorText(std::string cp437_text) { host_error_text = std::move(cp437_text); }
+void KeepHostErrorText(const char* cp437_text) { host_error_text.AssignCut(cp437_text); }
 
 int LastError() { return last_error; }
 
-const char* HostErrorText(int) { return host_error_text.c_str(); }
+const char* HostErrorText(int) { return host_error_text.CStr(); }
 
 }  // namespace dos

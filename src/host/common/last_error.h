@@ -4,14 +4,13 @@
 #ifndef TOLVANE_HOST_COMMON_LAST_ERROR_H_
 #define TOLVANE_HOST_COMMON_LAST_ERROR_H_
 
-#include <string>
-
 namespace dos {
 
 // Notes the code as the last failure (unless it is kOk) and gives it back.
 int Report(int code);
-// Keeps the words, in code page 437, that HostErrorText gives.
-void KeepHostErrorText(std::string cp437_text);
+// Keeps the words, in code page 437, that HostErrorText gives; what passes
+// 127 bytes is cut.
+void KeepHostErrorText(const char* cp437_text);
 
 }  // namespace dos
 

@@ -1,50 +1,64 @@
-// The last screen as lines of text, for the shell or the console after the
-// program ends.
+// Cells and code page 437 text as the bytes a host writes out.
 #include "host/common/screen_text.h"
 
 #include "platform/cp437.h"
 
-bool ShowsNothing(Cell cell) {
-  uint8_t g = cell.glyph;
-  return g == ' ' || g == 0 || g == 0xFF || cell.Foreground() == cell.Background();
-}
-
-int TrimmedLength(const ScreenModel& screen, int row) {
-  int length = kScreenColumns;
-  while (length > 0 && ShowsNothing(screen.At(length, row))) --length;
-  return length;
-}
-
-int LastRowToKeep(const ScreenModel& screen) {
-  for (int row = kScreenRows; row > screen.row; --row)
-    if (TrimmedLength(screen, row) > 0) return row;
-  if (screen.column > 1 || TrimmedLength(screen, screen.row) > 0) return screen.row;
-  return screen.row - 1;
-}
-
 namespace {
 
-std::string GlyphText(uint8_t glyph, bool utf8) {
-  if (!utf8) return std::string(1, cp437::ToAscii(glyph));
-  char bytes[4];
-  return std::string(bytes, cp437::ToUtf8(glyph, bytes));
+int GlyphText(uint8_t glyph, Charset charset, char* out) {
+  if (charset == Charset::kUtf8) return cp437::ToUtf8(glyph, out);
+  out[0] = cp437::ToAscii(glyph);
+  return 1;
+}
+
+// The row up to its last cell that shows something, each cell's glyph (a
+// blank where it shows nothing) written by put; gives the length.
+template <typename Put>
+int RowWith(const ScreenModel& screen, int row, char (&out)[kRowTextSize], Put put) {
+  int n = 0;
+  int length = TrimmedLength(screen, row);
+  for (int col = 1; col <= length; ++col) {
+    Cell cell = screen.At(col, row);
+    n += put(ShowsNothing(cell) ? ' ' : cell.glyph, out + n);
+  }
+  out[n] = 0;
+  return n;
 }
 
 }  // namespace
 
-std::string CellText(Cell cell, bool utf8) {
-  return ShowsNothing(cell) ? " " : GlyphText(cell.glyph, utf8);
+int CellText(Cell cell, Charset charset, char* out) {
+  return GlyphText(ShowsNothing(cell) ? ' ' : cell.glyph, charset, out);
 }
 
-std::string RowAsText(const ScreenModel& screen, int row, bool utf8) {
-  std::string text;
-  int length = TrimmedLength(screen, row);
-  for (int col = 1; col <= length; ++col) text += CellText(screen.At(col, row), utf8);
-  return text;
+int RowText(const ScreenModel& screen, int row, Charset charset, char (&out)[kRowTextSize]) {
+  return RowWith(screen, row, out, [charset](uint8_t glyph, char* at) { return GlyphText(glyph, charset, at); });
 }
 
-std::string TextForTerminal(const char* cp437_text, bool utf8) {
-  std::string text;
-  for (const char* p = cp437_text; *p != 0; ++p) text += GlyphText(static_cast<uint8_t>(*p), utf8);
-  return text;
+int RowBytes(const ScreenModel& screen, int row, char (&out)[kRowTextSize]) {
+  return RowWith(screen, row, out, [](uint8_t glyph, char* at) {
+    *at = static_cast<char>(glyph);
+    return 1;
+  });
+}
+
+void WriteLastScreen(const ScreenModel& screen, Charset charset, const char* line_end,
+                     void (*write)(const char* text)) {
+  for (int row = 1; row <= LastRowToKeep(screen); ++row) {
+    char line[kRowTextSize];
+    RowText(screen, row, charset, line);
+    write(line);
+    write(line_end);
+  }
+}
+
+void TextForTerminal(const char* cp437_text, Charset charset, char* out, int size) {
+  int n = 0;
+  for (const char* p = cp437_text; *p != 0; ++p) {
+    char bytes[4];
+    int count = GlyphText(static_cast<uint8_t>(*p), charset, bytes);
+    if (n + count > size - 1) break;
+    for (int i = 0; i < count; ++i) out[n++] = bytes[i];
+  }
+  if (size > 0) out[n] = 0;
 }

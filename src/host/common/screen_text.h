@@ -1,26 +1,35 @@
-// The last screen as lines of text, which both hosts leave behind when the
-// program ends: which rows stay, and how cells become UTF-8 or ASCII.
+// The screen's cells and code page 437 texts as the bytes a host writes
+// out: UTF-8, plain ASCII stand-ins where the terminal has no Unicode, or
+// code page 437 itself (DOS). Used for the last screen as lines of text and
+// for messages on the error output.
 #ifndef TOLVANE_HOST_COMMON_SCREEN_TEXT_H_
 #define TOLVANE_HOST_COMMON_SCREEN_TEXT_H_
 
-#include <string>
+#include "platform/screen_look.h"
 
-#include "platform/screen_model.h"
+enum class Charset : uint8_t { kUtf8, kAscii };
 
-// The rows that stay after the program ends: 1 to the lowest row that shows
-// something, and at least to the row of the text position (that row itself
-// only when it holds text or the position is past column 1).
-int LastRowToKeep(const ScreenModel& screen);
-// A blank, or text in its own background colour: only the background shows.
-bool ShowsNothing(Cell cell);
-// Number of cells of the row up to its last one that shows something.
-int TrimmedLength(const ScreenModel& screen, int row);
-// The cell's character in UTF-8 or as its ASCII stand-in; a blank for text
-// in its own background colour.
-std::string CellText(Cell cell, bool utf8);
-// The row's text up to its last non-blank cell, in UTF-8 or ASCII stand-ins.
-std::string RowAsText(const ScreenModel& screen, int row, bool utf8);
-// Code page 437 text in UTF-8 or as ASCII stand-ins.
-std::string TextForTerminal(const char* cp437_text, bool utf8);
+constexpr Charset CharsetFor(bool utf8) { return utf8 ? Charset::kUtf8 : Charset::kAscii; }
+
+// Room for the text of one row in any charset, and its NUL; and for a
+// message of up to 255 characters.
+constexpr int kRowTextSize = kScreenColumns * 3 + 1;
+constexpr int kMessageTextSize = 255 * 3 + 1;
+
+// The cell's character (a blank where it shows nothing) into out (room for
+// 4 bytes, no NUL); gives the number of bytes.
+int CellText(Cell cell, Charset charset, char* out);
+// The row's text up to its last cell that shows something, with a NUL;
+// gives its length.
+int RowText(const ScreenModel& screen, int row, Charset charset, char (&out)[kRowTextSize]);
+// The same in code page 437, as DOS writes it.
+int RowBytes(const ScreenModel& screen, int row, char (&out)[kRowTextSize]);
+// The rows of the last screen that stay (LastRowToKeep), each written
+// through write and followed by the line end.
+void WriteLastScreen(const ScreenModel& screen, Charset charset, const char* line_end,
+                     void (*write)(const char* text));
+// Code page 437 text in the charset: at most size - 1 bytes and a NUL,
+// whole characters only.
+void TextForTerminal(const char* cp437_text, Charset charset, char* out, int size);
 
 #endif  // TOLVANE_HOST_COMMON_SCREEN_TEXT_H_

@@ -1,11 +1,15 @@
-// The last screen as text: which rows stay, and how cells become text.
+// The last screen as text: how cells become code page 437, UTF-8 or ASCII
+// stand-ins.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "host/common/screen_text.h"
 
 namespace {
+
+constexpr Charset kUtf8 = Charset::kUtf8, kAscii = Charset::kAscii;
 
 ScreenModel ScreenWith(const std::vector<const char*>& rows) {
   ScreenModel screen;
@@ -17,62 +21,51 @@ ScreenModel ScreenWith(const std::vector<const char*>& rows) {
   return screen;
 }
 
-TEST(ScreenText, KeepsEveryRowThatShowsSomethingAndRowsUpToTheTextPosition) {
-  struct Case {
-    const char* what;
-    std::vector<const char*> rows;
-    int column, row;
-    int last;
-  };
-  const Case cases[] = {
-      {"blank rows down to the position", {"one"}, 1, 4, 3},
-      {"position after text", {"one"}, 4, 1, 1},
-      {"position past column 1 of a blank row", {"one"}, 2, 3, 3},
-      {"position at column 1 of a blank row", {"one", ""}, 1, 2, 1},
-      {"text below the position", {"one", "", "three", "", "", "six"}, 1, 2, 6},
-      {"a blank screen", {}, 1, 1, 0},
-  };
-  for (const Case& c : cases) {
-    ScreenModel screen = ScreenWith(c.rows);
-    screen.MoveTo(c.column, c.row);
-    EXPECT_EQ(LastRowToKeep(screen), c.last) << c.what;
-  }
-  ScreenModel hidden = ScreenWith({"one"});
-  hidden.MoveTo(1, 9);
-  hidden.attribute = 0x11;  // blue on blue
-  hidden.Put('x');
-  hidden.MoveTo(1, 2);
-  EXPECT_EQ(LastRowToKeep(hidden), 1) << "text in its background colour shows nothing";
+// The row in the charset, or in code page 437 for none.
+std::string Row(const ScreenModel& screen, int row, const Charset* charset) {
+  char text[kRowTextSize];
+  int length = charset != nullptr ? RowText(screen, row, *charset, text) : RowBytes(screen, row, text);
+  EXPECT_EQ(length, static_cast<int>(std::string(text).size()));
+  return text;
+}
+
+std::string ForTerminal(const char* cp437, Charset charset, int size = 64) {
+  char text[64];
+  TextForTerminal(cp437, charset, text, size);
+  return text;
 }
 
 TEST(ScreenText, RowsAreTrimmedAndConverted) {
   ScreenModel screen = ScreenWith({"\xFE TL-UTILS Completed.   ", "\xDA\xC4\xBF caf\x82 \xFF"});
-  EXPECT_EQ(TrimmedLength(screen, 1), 21);
-  EXPECT_EQ(RowAsText(screen, 1, true), "■ TL-UTILS Completed.");
-  EXPECT_EQ(RowAsText(screen, 1, false), "# TL-UTILS Completed.");
-  EXPECT_EQ(RowAsText(screen, 2, true), "┌─┐ café");
-  EXPECT_EQ(RowAsText(screen, 2, false), "+-+ cafe");
-  EXPECT_EQ(RowAsText(screen, 3, true), "");
-  EXPECT_EQ(TextForTerminal("\x8E \xFE", true), "Ä ■");
-  EXPECT_EQ(TextForTerminal("\x8E \xFE", false), "A #");
+  EXPECT_EQ(Row(screen, 1, &kUtf8), "■ TL-UTILS Completed.");
+  EXPECT_EQ(Row(screen, 1, &kAscii), "# TL-UTILS Completed.");
+  EXPECT_EQ(Row(screen, 1, nullptr), "\xFE TL-UTILS Completed.");
+  EXPECT_EQ(Row(screen, 2, &kUtf8), "┌─┐ café");
+  EXPECT_EQ(Row(screen, 2, &kAscii), "+-+ cafe");
+  EXPECT_EQ(Row(screen, 3, &kUtf8), "");
+  EXPECT_EQ(ForTerminal("\x8E \xFE", Charset::kUtf8), "Ä ■");
+  EXPECT_EQ(ForTerminal("\x8E \xFE", Charset::kAscii), "A #");
+  EXPECT_EQ(ForTerminal("ab\xFE", Charset::kUtf8, 4), "ab") << "no character is cut in half";
 }
 
-TEST(ScreenText, TextInItsOwnBackgroundColourIsBlank) {
+TEST(ScreenText, CellsThatShowNothingAreBlanks) {
   ScreenModel screen = ScreenWith({"shown"});
   screen.attribute = 0x00;
   screen.MoveTo(7, 1);
   for (const char* p = "hidden"; *p != 0; ++p) screen.Put(static_cast<uint8_t>(*p));
-  EXPECT_EQ(RowAsText(screen, 1, false), "shown");
-  EXPECT_EQ(CellText(screen.At(7, 1), true), " ");
-  EXPECT_EQ(CellText(Cell{0xFE, 0x0F}, true), "■");
-}
-
-TEST(ScreenText, AFullRowKeepsItsLastColumn) {
-  ScreenModel screen;
-  screen.Clear();
-  for (int i = 0; i < kScreenColumns; ++i) screen.Put('x');
-  EXPECT_EQ(TrimmedLength(screen, 1), kScreenColumns);
-  EXPECT_EQ(RowAsText(screen, 1, false), std::string(kScreenColumns, 'x'));
+  screen.MoveTo(3, 2);
+  screen.Put('x');
+  screen.attribute = 0x07;
+  screen.MoveTo(1, 3);
+  for (int i = 0; i < kScreenColumns; ++i) screen.Put(i % 2 != 0 ? 0xFF : 0xDB);
+  EXPECT_EQ(Row(screen, 1, nullptr), "shown");
+  EXPECT_EQ(Row(screen, 2, &kUtf8), "");
+  std::string blocks;
+  for (int i = 0; i < kScreenColumns - 1; ++i) blocks += i % 2 != 0 ? " " : "█";
+  EXPECT_EQ(Row(screen, 3, &kUtf8), blocks) << "a full row, its no-break spaces blank";
+  char cell[4];
+  EXPECT_EQ(CellText(screen.At(7, 1), Charset::kUtf8, cell), 1);
+  EXPECT_EQ(cell[0], ' ');
 }
 
 }  // namespace

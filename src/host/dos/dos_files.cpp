@@ -4,7 +4,10 @@
 // wildcards where one entry is meant, temporary files under names no other
 // run uses, and a replacement that never loses the old file.
 #include "platform/dos.h"
+#include "platform/dos_host.h"
 #include "platform/dos_names.h"
+#include "host/common/last_error.h"
+#include "host/common/temporary_names.h"
 #include "host/dos/dos_host.h"
 
 namespace dos {
@@ -13,19 +16,11 @@ namespace {
 using pc::Registers;
 using pc::Word;
 
-int last_error = kOk;
-char host_error_text[64];
 uint8_t transfer_area[128];  // find first's disk transfer area
 uint32_t run_mark = 0;       // five base-36 digits in this run's temporary names
 Path start_directory;
 
 constexpr Handle kLockHandle = 0x7FFF;  // DOS runs one program: the lock is ours
-constexpr char kBase36[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
-int Report(int code) {
-  if (code != kOk) last_error = code;
-  return code;
-}
 
 // What DOS says of the codes the services have no name for.
 const char* DosErrorWords(int code) {
@@ -45,16 +40,6 @@ const char* DosErrorWords(int code) {
   }
 }
 
-void AppendNumber(ShortString<63>& text, unsigned value) {
-  char digits[8];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (n > 0) text.Append(digits[--n]);
-}
-
 // The services' code for a DOS error code; kHostError keeps DOS's words.
 int Translate(int code) {
   switch (code) {
@@ -69,9 +54,11 @@ int Translate(int code) {
   ShortString<63> text;
   text.Append(DosErrorWords(code));
   text.Append(" (DOS error ");
-  AppendNumber(text, static_cast<unsigned>(code));
-  text.Append(")");
-  for (int i = 0; i <= text.length; ++i) host_error_text[i] = text.text[i];
+  char digits[4] = {static_cast<char>('0' + code / 100 % 10), static_cast<char>('0' + code / 10 % 10),
+                    static_cast<char>('0' + code % 10), ')'};
+  int skip = code < 10 ? 2 : code < 100 ? 1 : 0;  // DOS's codes lie below 256
+  text.Append(digits + skip, 4 - skip);
+  KeepHostErrorText(text.CStr());
   return kHostError;
 }
 
@@ -128,29 +115,11 @@ int TrueName(const char* name, Path& full) {
   return kOk;
 }
 
-// ---- Temporary files: "~TL", five digits of the run's mark, ".$" and two
-// digits of a count. ----
-
-void AppendBase36(Path& path, uint32_t value, int digits) {
-  char text[6];
-  for (int i = digits - 1; i >= 0; --i, value /= 36) text[i] = kBase36[value % 36];
-  path.Append(text, digits);
-}
-
-bool IsBase36(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
-
 // A temporary file of an earlier run: DOS runs one program at a time, so
 // whatever is not this run's is left over from one that was stopped.
 bool IsLeftover(const char* name) {
-  if (name[0] != '~' || name[1] != 'T' || name[2] != 'L' || name[8] != '.' || name[9] != '$' ||
-      name[12] != 0)
-    return false;
-  uint32_t mark = 0;
-  for (int i = 3; i < 8; ++i) {
-    if (!IsBase36(name[i])) return false;
-    mark = mark * 36 + static_cast<uint32_t>(name[i] <= '9' ? name[i] - '0' : name[i] - 'A' + 10);
-  }
-  return IsBase36(name[10]) && IsBase36(name[11]) && mark != run_mark;
+  unsigned long maker = 0;
+  return IsTemporaryName(name, maker) && maker != run_mark;
 }
 
 void WithSeparator(Path& dir) {
@@ -161,7 +130,7 @@ void WithSeparator(Path& dir) {
 // one that cannot be erased ends the clearing.
 void ClearLeftoversIn(const Path& dir) {
   Path pattern = dir;
-  pattern.Append("~TL?????.$??");
+  pattern.Append(kTemporaryPattern);
   for (;;) {
     Registers r;
     r.cx = 0;  // plain files, read-only ones too
@@ -207,12 +176,9 @@ int BackupName(const char* target, Path& backup) {
   int cut = dir.length;
   while (cut > 0 && dir.text[cut - 1] != '\\' && dir.text[cut - 1] != ':') --cut;
   dir.Truncate(cut);
-  for (uint32_t count = 0; count < 36 * 36; ++count) {
+  for (unsigned count = 0; count < kTemporaryNamesPerMaker; ++count) {
     backup = dir;
-    backup.Append("~TL");
-    AppendBase36(backup, run_mark, 5);
-    backup.Append(".B");
-    AppendBase36(backup, count, 2);
+    backup.Append(MakeTemporaryName(run_mark, count, 'B'));
     Registers r;
     int code = DosWithName(0x4300, backup.CStr(), r);
     if (MeansAbsent(code)) return kOk;
@@ -265,19 +231,10 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
   Path dir;
   int code = FullDirectory(directory, dir);
   if (code != kOk) return Report(code);
-  for (uint32_t count = 0; count < 36 * 36; ++count) {
-    Path temporary = dir;
-    temporary.Append("~TL");
-    AppendBase36(temporary, run_mark, 5);
-    temporary.Append(".$");
-    AppendBase36(temporary, count, 2);
-    code = OpenThrough(0x5B00, temporary.CStr(), handle);
-    if (code == kAccessDenied && Taken(temporary.CStr())) code = kFileExists;
-    if (code == kFileExists) continue;
-    if (code == kOk) name = temporary;
-    return Report(code);
-  }
-  return Report(kFileExists);
+  return Report(CreateUnderFreeName(dir, run_mark, name, [&](const Path& full, const char*) {
+    int made = OpenThrough(0x5B00, full.CStr(), handle);
+    return made == kAccessDenied && Taken(full.CStr()) ? kFileExists : made;
+  }));
 }
 
 namespace {
@@ -364,8 +321,6 @@ int Close(Handle handle) {
   return Fail(doshost::Dos(r));
 }
 
-int LastError() { return last_error; }
-
 int Erase(const char* name) {
   if (name[0] == 0 || HasWildcards(name)) return Report(kFileNotFound);
   Registers r;
@@ -377,12 +332,6 @@ int Erase(const char* name) {
 
 // Under DOS the drives are DOS's own.
 bool DrivesAssumed() { return false; }
-
-bool DriveMapLine(int index, Path& line) {
-  if (index != 0) return false;
-  line = "Drive map: DOS's own drives";
-  return true;
-}
 
 int MayErase(const char* name) {
   uint8_t attributes = 0;
@@ -510,11 +459,13 @@ int LockDirectory(const char*, Handle& lock) {
 
 int Unlock(Handle lock) { return lock == kLockHandle ? kOk : Report(kInvalidHandle); }
 
+// DOS's paths and drives are its own: nothing to map.
+void ShortPathAdvice(Path& advice) { advice.Clear(); }
+const char* DriveMapAdvice() { return ""; }
+
 void CurrentHostFolder(Path& folder) {
   if (GetCurrentDirectory(folder) != kOk) folder.Clear();
 }
-
-const char* HostErrorText(int) { return host_error_text; }
 
 }  // namespace dos
 
@@ -536,7 +487,9 @@ void InitFiles() {
   Dos(r);
   // The BIOS tick count at start: no two runs one after the other share it.
   dos::run_mark = pc::PeekLong(0x40, 0x6C) % (36UL * 36 * 36 * 36 * 36);
-  if (dos::GetCurrentDirectory(dos::start_directory) != dos::kOk) dos::start_directory.Clear();
+  dos::Path start;
+  if (dos::GetCurrentDirectory(start) == dos::kOk) dos::start_directory = start;
+  dos::SetDriveMapDescription("Drive map: DOS's own drives\n");
 }
 
 void RestoreStartDirectory() {

@@ -5,7 +5,6 @@
 // Ctrl-Break that DOS saw come through its interrupt 23h handler's note.
 #include "host/dos/keys_dos.h"
 
-#include "platform/console.h"
 #include "platform/terminal.h"
 #include "host/dos/dos_host.h"
 
@@ -21,7 +20,9 @@ uint16_t DeviceInfo(uint16_t handle) {
 }
 
 void Keys::Open(const char* program_name) {
-  name_ = program_name;
+  end_of_input_.Clear();
+  end_of_input_.Append(program_name);
+  end_of_input_.Append(": end of input");
   keyboard_ = (DeviceInfo(0) & 0x81) == 0x81;
   enhanced_ = (pc::PeekByte(0x40, 0x96) & 0x10) != 0;
 }
@@ -64,32 +65,26 @@ int Keys::KeyFromKeyboard() {
 
 // Standard input as keys, as a script types them: 0 and a scan code is a
 // function or cursor key, a line feed after a return is the same line end
-// and one alone is a line end too, 3 is Ctrl-C. Its end ends the program.
+// and one alone is a line end too, 3 is Ctrl-C. Its end is kEndKey.
 int Keys::KeyFromInput() {
-  auto next_byte = [this]() -> int {
+  auto next_byte = []() -> int {
     uint8_t byte = 0;
     Registers r;
     r.ax = 0x3F00;
     r.bx = 0;
     r.cx = 1;
     r.dx = pc::Offset(&byte);
-    if (doshost::Dos(r) != 0 || r.ax == 0) {
-      ShortString<80> message;
-      message.Append(name_);
-      message.Append(": end of input");
-      FailAndHalt(message.CStr());
-    }
-    return byte;
+    return doshost::Dos(r) != 0 || r.ax == 0 ? kEndKey : byte;
   };
   for (;;) {
     int byte = next_byte();
-    bool line_feed_ends_line = !after_return_;
-    after_return_ = byte == 13;
-    if (byte == 10 && !line_feed_ends_line) continue;
+    if (byte == kEndKey) return kEndKey;
+    if (!line_ends_.Counts(static_cast<uint8_t>(byte))) continue;
     if (byte == 10) return 13;
     if (byte == 3) return kBreakKey;
-    if (byte == 0) return kExtendedKey + next_byte();
-    return byte;
+    if (byte != 0) return byte;
+    int scan = next_byte();
+    return scan == kEndKey ? kEndKey : kExtendedKey + scan;
   }
 }
 

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "platform/short_string.h"
+#include "host/common/pc_keys.h"
+
 namespace doshost {
 
 // Whether a handle is a device, and which: bit 7 a device, bit 0 the
@@ -14,8 +17,11 @@ class Keys {
  public:
   // Looks at what standard input is; the name goes into "end of input".
   void Open(const char* program_name);
-  // The next key as the Terminal interface gives it.
+  // The next key as the Terminal interface gives it; kEndKey when a file of
+  // keys has ended.
   int Next();
+  // The message for the end of a file of keys.
+  const char* EndOfInput() const { return end_of_input_.CStr(); }
   // Whether Ctrl-C or Ctrl-Break came since the last look; other keys
   // typed meanwhile stay for Next.
   bool BreakWaiting();
@@ -25,10 +31,10 @@ class Keys {
   int KeyFromInput();
   bool KeyWaiting(uint16_t& key);
 
-  const char* name_ = "";
+  ShortString<80> end_of_input_;
   bool keyboard_ = true;       // keys from the keyboard BIOS
   bool enhanced_ = false;      // the BIOS knows F11, F12 and the grey keys
-  bool after_return_ = false;  // a line feed now ends the same line
+  LineEnds line_ends_;          // of a file of keys
   uint16_t queue_[16] = {};    // keys taken while looking for Ctrl-C
   int queued_ = 0;
 };

@@ -1,23 +1,16 @@
 // Program entry under DOS: dos_main (called by the start-up code) makes the
 // arguments of the command tail in the program segment prefix and calls
-// main; RunProgram checks them and the DOS version, installs the handlers
-// and the console, and runs the program's body.
-#include "platform/console.h"
+// main; RunProgram runs through RunOnHost (host/common/command_line.h) under
+// the name DOS started the program by, and a run starts once the DOS
+// version is known to do: the handlers, the file services, the console.
 #include "platform/program.h"
 #include "platform/short_string.h"
+#include "host/common/command_line.h"
 #include "host/dos/dos_host.h"
 
 int main(int argc, char** argv);
 
 namespace {
-
-// Letters compared without case, as DOS programs take their options.
-bool SameText(const char* a, const char* b) {
-  for (; *a != 0 && *b != 0; ++a, ++b)
-    if (UpperCaseLetter(static_cast<uint8_t>(*a)) != UpperCaseLetter(static_cast<uint8_t>(*b)))
-      return false;
-  return *a == *b;
-}
 
 // The program's name as DOS started it ("TL-UTILS"), from the path that
 // follows the environment; the name it was built with in capitals where
@@ -27,7 +20,7 @@ ShortString<8> program_name;
 void FindProgramName(const char* built_name) {
   // A DOS name has eight characters before the dot: tl-convert is built as
   // TL-CONV.
-  if (SameText(built_name, "tl-convert")) program_name = "TL-CONV";
+  if (built_name[3] == 'c') program_name = "TL-CONV";
   else program_name.AssignCut(built_name);
   program_name.UpperCase();
   uint16_t environment = pc::PeekWord(dos_psp_segment, 0x2C);
@@ -75,31 +68,28 @@ void Print(const char* text) {
   }
 }
 
-// A text and a blank line after it, whether or not it ends its last line.
-void PrintParagraph(const char* text) {
-  Print(text);
-  int length = 0;
-  while (text[length] != 0) ++length;
-  Print(length > 0 && text[length - 1] == '\n' ? "\n" : "\n\n");
+void PrintLine(const char* line) {
+  Print(line);
+  Print("\n");
 }
 
-void PrintHelp(const ProgramInfo& info) {
-  Print("Usage: ");
-  Print(program_name.CStr());
-  Print("\n");
-  PrintParagraph(info.summary);
-  PrintParagraph(info.details);
-  PrintParagraph(info.exit_codes);
+// --help's last words: how the program runs under DOS.
+void HelpEnd(const char* name) {
   Print(
-      "It takes no arguments; start it in the door's directory. It shows its\n"
+      "\nIt takes no arguments; start it in the door's directory. It shows its\n"
       "screens in 80x25 text mode, colour or monochrome. Keys can come from a\n"
       "file instead of the keyboard (");
-  Print(program_name.CStr());
+  Print(name);
   Print(" < KEYS.TXT: a return or a line feed\n"
         "ends a line, 0 and a scan code is a function key); with its output\n"
         "sent to a file it writes its last screen there.\n");
 }
 
+int Written(const char*) { return 0; }
+
+// The drives are DOS's own: no --drives, and options as DOS programs take
+// them, /? among them.
+const HostOutput kOutput = {Print, PrintLine, Written, nullptr, nullptr, "", HelpEnd, "/?", true};
 
 bool AtLeastDos31() {
   pc::Registers r;
@@ -107,6 +97,18 @@ bool AtLeastDos31() {
   pc::Interrupt<0x21>(r);
   uint8_t major = pc::Low(r.ax), minor = pc::High(r.ax);
   return major > 3 || (major == 3 && minor >= 10);
+}
+
+// Starts a run on DOS 3.1 or later: the handlers, the file services and
+// the console.
+Terminal* Start(const char* name) {
+  if (!AtLeastDos31()) {
+    Print(name);
+    Print(": this program needs DOS 3.1 or later.\n");
+    return nullptr;
+  }
+  doshost::InitFiles();
+  return doshost::OpenDosTerminal(name);
 }
 
 }  // namespace
@@ -134,31 +136,7 @@ extern "C" int dos_main() {
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
   FindProgramName(info.name);
-  if (argc > 1) {
-    const char* arg = argv[1];
-    if (argc == 2 && (SameText(arg, "--help") || SameText(arg, "-h") || SameText(arg, "/?"))) {
-      PrintHelp(info);
-      return 0;
-    }
-    if (argc == 2 && SameText(arg, "--version")) {
-      Print(program_name.CStr());
-      Print(" 1.1\n");
-      return 0;
-    }
-    Print("Usage: ");
-    Print(program_name.CStr());
-    Print(" (takes no arguments; see ");
-    Print(program_name.CStr());
-    Print(" /?)\n");
-    return 2;
-  }
-  if (!AtLeastDos31()) {
-    Print(program_name.CStr());
-    Print(": this program needs DOS 3.1 or later.\n");
-    return 1;
-  }
-  doshost::InitFiles();
-  InitConsole(doshost::OpenDosTerminal(program_name.CStr()));
-  body();
-  Halt(0);
+  ProgramInfo named = info;
+  named.name = program_name.CStr();
+  return RunOnHost(argc, argv, named, body, kOutput, Start);
 }

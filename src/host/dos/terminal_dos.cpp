@@ -3,8 +3,8 @@
 // keys as keys_dos.cpp takes them; time from the BIOS tick count,
 // pauses through interrupt 15h, tones on the PC speaker through the timer's
 // channel 2, and the mouse driver found as the toolkit asks for it.
-#include "platform/console.h"
 #include "platform/terminal.h"
+#include "host/common/screen_text.h"
 #include "host/dos/dos_host.h"
 #include "host/dos/keys_dos.h"
 
@@ -32,7 +32,8 @@ class DosTerminal final : public Terminal {
   void Open(const char* program_name);
   void Show(const ScreenModel& screen) override;
   int NextKey() override;
-  bool BreakTyped() override;
+  int LookForBreak() override { return keys_.BreakWaiting() ? kBreakKey : kNoKey; }
+  EndRequest WhyEnd() override { return {1, keys_.EndOfInput()}; }
   uint32_t Milliseconds() override;
   void Sleep(unsigned milliseconds) override;
   void Sound(unsigned hertz) override;
@@ -102,7 +103,6 @@ void DosTerminal::Show(const ScreenModel& screen) {
 }
 
 int DosTerminal::NextKey() { return keys_.Next(); }
-bool DosTerminal::BreakTyped() { return keys_.BreakWaiting(); }
 
 uint32_t DosTerminal::Milliseconds() {
   uint32_t ticks = pc::PeekLong(kBiosData, 0x6C);
@@ -160,45 +160,20 @@ bool DosTerminal::MouseOffered() {
   return mouse_ == 1;
 }
 
-bool RowShowsSomething(const ScreenModel& screen, int row) {
-  for (int col = 1; col <= kScreenColumns; ++col) {
-    Cell cell = screen.At(col, row);
-    bool blank = cell.glyph == ' ' || cell.glyph == 0 || cell.glyph == 0xFF;
-    if (!blank && cell.Foreground() != cell.Background()) return true;
-  }
-  return false;
-}
-
-// The rows that stay: down to the lowest that shows something, and to the
-// text position's row when something was written on it.
-int RowsToKeep(const ScreenModel& screen) {
-  int last = screen.column > 1 ? screen.row : screen.row - 1;
-  for (int row = kScreenRows; row > last; --row)
-    if (RowShowsSomething(screen, row)) return row;
-  return last;
-}
-
 void DosTerminal::WriteScreenAsLines(const ScreenModel& screen, int rows) {
   for (int row = 1; row <= rows; ++row) {
-    char line[kScreenColumns + 2];
-    int length = 0;
-    for (int col = 1; col <= kScreenColumns; ++col) {
-      Cell cell = screen.At(col, row);
-      bool hidden = cell.Foreground() == cell.Background() || cell.glyph == 0;
-      line[col - 1] = hidden ? ' ' : static_cast<char>(cell.glyph);
-      if (line[col - 1] != ' ') length = col;
-    }
-    line[length] = '\r';
-    line[length + 1] = '\n';
-    WriteHandle(1, line, static_cast<uint16_t>(length + 2));
+    char line[kRowTextSize];
+    int length = RowBytes(screen, row, line);
+    WriteHandle(1, line, static_cast<uint16_t>(length));
+    WriteHandle(1, "\r\n", 2);
   }
 }
 
 void DosTerminal::End(const ScreenModel& screen, int exit_code, const char* message) {
-  (void)message;  // FailAndHalt has put it on the screen
+  (void)message;  // the console has put it on the screen
   Sound(0);
   Show(screen);
-  int rows = RowsToKeep(screen);
+  int rows = LastRowToKeep(screen);
   Registers r;
   if (!screen.CursorVisible()) {
     r.ax = 0x0100;

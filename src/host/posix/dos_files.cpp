@@ -81,7 +81,9 @@ void ClearLeftoversIn(const std::string& dir) {
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return;
   while (const dirent* e = readdir(d)) {
-    auto maker = static_cast<pid_t>(MakerOf(e->d_name));
+    unsigned long made_by = 0;
+    if (!IsTemporaryName(e->d_name, made_by)) continue;
+    auto maker = static_cast<pid_t>(made_by);
     if (maker <= 0) continue;
     if (maker == getpid() ? made_by_this_run.count(e->d_name) != 0
                           : kill(maker, 0) == 0 || errno != ESRCH)
@@ -116,8 +118,8 @@ int Open(const char* name, Access access, Handle& handle) {
 int Create(const char* name, Handle& handle) {
   Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code != kOk) return Report(code);
+  int code = ResolveToMake(name, kOk, full, host);
+  if (code != kOk) return code;
   struct stat st;
   if (host.exists && (code = EntryOf(host, st)) != kOk) return Report(code);
   if (host.exists && S_ISDIR(st.st_mode)) return Report(kAccessDenied);
@@ -130,9 +132,7 @@ int Create(const char* name, Handle& handle) {
 int CreateNew(const char* name, Handle& handle) {
   Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code != kOk) return Report(code);
-  if (host.exists) return Report(kFileExists);
+  if (int code = ResolveToMake(name, kFileExists, full, host); code != kOk) return code;
   return Report(OpenHost(host.path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true, handle));
 }
 
@@ -142,22 +142,17 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
   int code = Resolve(directory[0] == 0 ? "." : directory, full, host);
   if (code != kOk) return Report(code);
   if (!host.exists) return Report(kPathNotFound);
-  for (unsigned count = 0; count < kTemporaryNamesPerMaker; ++count) {
-    std::string temporary = TemporaryName(static_cast<unsigned long>(getpid()), count);
+  return Report(CreateUnderFreeName(full, static_cast<unsigned long>(getpid()), name, [&](const Path&, const char* temporary) {
     std::string namesake;
-    code = LookUp(host.path, temporary.c_str(), true, namesake);
-    if (code == kOk || code == kAmbiguousName) continue;  // taken, in some case
-    if (code != kFileNotFound) return Report(code);
+    int look = LookUp(host.path, temporary, true, namesake);
+    if (look == kOk || look == kAmbiguousName) return kFileExists;  // taken, in some case
+    if (look != kFileNotFound) return look;
     // Nobody reads a temporary file before it is committed: its writes are
     // gathered, and one that fails shows by the time Commit answers.
-    code = OpenHost(Join(host.path, temporary), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true, handle,
-                    true);
-    if (code == kFileExists) continue;
-    if (code == kOk) name = TemporaryPath(full, temporary);
-    if (code == kOk) made_by_this_run.insert(temporary);
-    return Report(code);
-  }
-  return Report(kFileExists);
+    int made = OpenHost(Join(host.path, temporary), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true, handle, true);
+    if (made == kOk) made_by_this_run.insert(temporary);
+    return made;
+  }));
 }
 
 int ClearLeftovers(const char* directory) {
@@ -283,9 +278,7 @@ int MayErase(const char* name) {
 int MakeDirectory(const char* name) {
   Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code != kOk) return Report(code);
-  if (host.exists) return Report(kAccessDenied);
+  if (int code = ResolveToMake(name, kAccessDenied, full, host); code != kOk) return code;
   return host::MakeDir(host.path.c_str(), 0777) == 0 ? kOk : Report(ErrorOf(errno));
 }
 

@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/dos_names.h"
 #include "host/common/current_directory.h"
-#include "host/common/drive_list.h"
+#include "host/common/drive_map.h"
 #include "host/common/last_error.h"
+#include "host/common/utf8.h"
 #include "host/posix/host_calls.h"
 
 namespace dos {
@@ -43,28 +43,18 @@ DriveTable roots;
 // directory, one for one with the DOS components.
 std::array<Parts, 26> current_host;
 
-// A host name in code page 437 for a message: UTF-8 characters that the code
-// page has become their byte, anything else a question mark.
+// A host name in code page 437 for a message.
 std::string ForMessage(const std::string& name) {
-  std::string out;
-  for (size_t i = 0; i < name.size();) {
-    auto lead = static_cast<unsigned char>(name[i]);
-    int more = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    char32_t c = more == 0 ? lead : lead & (0x3F >> (more > 0 ? more : 0));
-    size_t next = i + 1;
-    for (int k = 0; k < more && next < name.size(); ++k, ++next)
-      c = (c << 6) | (static_cast<unsigned char>(name[next]) & 0x3F);
-    uint8_t byte = '?';
-    if (more < 0 || !cp437::FromUnicode(c, byte) || byte < 0x20) byte = '?';
-    out += static_cast<char>(byte);
-    i = next;
-  }
+  std::string out(name.size() + 1, '\0');
+  Utf8ToCp437(name.c_str(), out.data(), static_cast<int>(out.size()));
+  out.resize(std::strlen(out.c_str()));
   return out;
 }
 
 int Ambiguous(const std::string& a, const std::string& b) {
-  KeepHostErrorText(ForMessage(a) + " and " + ForMessage(b) +
-                    " both answer to that name, and DOS cannot tell them apart; rename one");
+  std::string text = ForMessage(a) + " and " + ForMessage(b) +
+                     " both answer to that name, and DOS cannot tell them apart; rename one";
+  KeepHostErrorText(text.c_str());
   return kAmbiguousName;
 }
 
@@ -86,19 +76,6 @@ std::string CanonicalDir(const std::string& dir) {
   std::string result = dir;
   while (result.size() > 1 && result.back() == '/') result.pop_back();
   return result;
-}
-
-bool ParseDrives(const char* text, DriveTable& table, std::string& message) {
-  table = {};
-  if (text == nullptr || *text == 0) {
-    table['C' - 'A'] = "/";
-    return true;
-  }
-  return ForEachDrive(text, "C=/host/dir", message, [&](int drive, const std::string& folder) {
-    if (folder[0] != '/') return false;
-    table[drive] = CanonicalDir(folder);
-    return true;
-  });
 }
 
 // The components of a host path below a root ("/a/b" gives a and b).
@@ -141,7 +118,7 @@ int ErrorOf(int err) {
     case ENXIO:
     case ENODEV: return kNotAFile;
     default:
-      KeepHostErrorText(std::strerror(err));
+      KeepHostErrorText(ForMessage(std::strerror(err)).c_str());
       return kHostError;
   }
 }
@@ -326,27 +303,29 @@ int AnyEntryMatches(const std::string& dir, const char* pattern, uint8_t mask, b
   });
 }
 
-bool InitDrives(const char* drives, const std::string& host_cwd, std::string& message) {
+StartProblem InitDrives(const DriveFolders& drives, const char* host_cwd, ShortString<255>& name) {
   DriveTable table;
-  if (!ParseDrives(drives, table, message)) return false;
-  int drive = host_cwd.empty() ? -1 : DriveHolding(table, host_cwd, OnRoot);
-  if (drive < 0) {
-    message = NoDriveMessage(host_cwd, "C=/host/dir");
-    return false;
+  bool any = false;
+  for (int i = 0; i < 26; ++i) {
+    if (drives.folder[i] != nullptr) table[i] = CanonicalDir(drives.folder[i]);
+    any = any || drives.folder[i] != nullptr;
   }
-  Parts spelling = HostComponents(host_cwd.substr(table[drive] == "/" ? 0 : table[drive].size()));
+  if (!any) table['C' - 'A'] = "/";
+  const std::string cwd = host_cwd;
+  int drive = cwd.empty() ? -1 : drives::DriveHolding(table, cwd, OnRoot);
+  if (drive < 0) return StartProblem::kNoDrive;
+  Parts spelling = HostComponents(cwd.substr(table[drive] == "/" ? 0 : table[drive].size()));
+  StartDirectory start(drive);
   for (const std::string& part : spelling) {
-    if (part.find('\\') == std::string::npos && part != "." && part != "..") continue;
-    message = UnnameableMessage(host_cwd, part);
-    return false;
+    if (start.Add(part.c_str())) continue;
+    name.AssignCut(part.c_str());  // named in a message
+    return StartProblem::kUnnameable;
   }
-  CurrentDirs dirs;
-  if (!CurrentDirsAt(drive, spelling, host_cwd, dirs, message)) return false;
+  if (!start.Enter()) return StartProblem::kTooLong;
   roots = table;
-  Current() = dirs;
   for (Parts& parts : current_host) parts.clear();
   current_host[drive] = spelling;
-  return true;
+  return StartProblem::kNone;
 }
 
 namespace {
@@ -356,44 +335,18 @@ bool drives_assumed = false;
 void SetDrivesAssumed(bool assumed) { drives_assumed = assumed; }
 bool DrivesAssumed() { return drives_assumed; }
 
-namespace {
-std::string drive_map_description;
-}  // namespace
-
-void SetDriveMapDescription(const std::string& description) { drive_map_description = description; }
-
-bool DriveMapLine(int index, Path& line) {
-  size_t start = 0;
-  for (int i = 0; i < index && start < drive_map_description.size(); ++i)
-    start = drive_map_description.find('\n', start) + 1;
-  if (start == 0 && index > 0) return false;
-  if (start >= drive_map_description.size()) return false;
-  size_t end = drive_map_description.find('\n', start);
-  line.AssignCut(ForMessage(drive_map_description.substr(start, end - start)).c_str());
-  return true;
-}
-
-std::string HostPath(const char* dos_name) {
-  Path full;
-  HostName host;
-  if (FullName(dos_name, Current(), full) != kOk) return {};
-  return ToHost(full, host) == kOk ? host.path : std::string();
-}
-
 void CurrentHostFolder(Path& folder) {
   int drive = Current().drive - 'A';
   std::string path = roots[drive];
   for (const std::string& part : current_host[drive]) path = Join(path, part);
-  folder.AssignCut(ForMessage(path).c_str());
+  folder.AssignCut(ForMessage(path).c_str());  // named in a message
 }
 
 int FindFirst(const char* name, uint8_t attribute_mask) {
   Path full, last;
   HostName host;
-  if (name[0] == 0) return kFileNotFound;
-  int code = ResolveSearch(name, full, last, host);
-  if (code != kOk) return Report(code);
-  if (last.Empty()) return Report(kFileNotFound);  // a root has no entry of its own
+  int code = ResolveFind(name, full, last, host);
+  if (code != kOk) return code;
   bool found = false;
   if (HasWildcards(last.CStr())) {
     code = AnyEntryMatches(host.path, last.CStr(), attribute_mask, found);
@@ -410,19 +363,21 @@ int FindFirst(const char* name, uint8_t attribute_mask) {
   return Report(S_ISDIR(st.st_mode) ? kFileNotFound : kOk);
 }
 
-int ChangeDirectory(const char* name) {
-  Path full;
-  HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code != kOk) return Report(code == kFileNotFound ? kPathNotFound : code);
-  if (!host.exists) return Report(kPathNotFound);
-  struct stat st;
-  if (StatusOf(host, st) != 0) return Report(errno == ENOENT ? kPathNotFound : ErrorOf(errno));
-  if (!S_ISDIR(st.st_mode)) return Report(kPathNotFound);
-  Current().drive = full[0];
-  Current().DirOf(full[0]).AssignCut(full.text + 2, full.length - 2);  // shorter than full
-  current_host[full[0] - 'A'] = host.parts;
+int GetCurrentDirectory(Path& path) {
+  CurrentDirectoryName(path);
   return kOk;
+}
+
+// The host spelling of the directory entered is kept beside it.
+int ChangeDirectory(const char* name) {
+  HostName host;
+  int code = ChangeInto(name, host, [](const HostName& entry) {
+    struct stat st;
+    if (StatusOf(entry, st) != 0) return errno == ENOENT ? kPathNotFound : ErrorOf(errno);
+    return S_ISDIR(st.st_mode) ? kOk : kPathNotFound;
+  });
+  if (code == kOk) current_host[Current().drive - 'A'] = host.parts;
+  return code;
 }
 
 int NameIsUnique(const char* name) {
@@ -430,6 +385,20 @@ int NameIsUnique(const char* name) {
   HostName host;
   int code = FullName(name, Current(), full);
   return Report(code != kOk ? code : ToHost(full, host, true));
+}
+
+const char* DriveMapAdvice() { return "Is TOLVANE_DRIVES set as when it was made? See --help."; }
+
+// The folder in the shell's single quotes, a quote in it written '\''.
+void ShortPathAdvice(Path& advice) {
+  Path folder;
+  CurrentHostFolder(folder);
+  advice = "Map a drive to the door's folder for a short DOS path, as in TOLVANE_DRIVES='D=";
+  for (int i = 0; i < folder.length; ++i) {
+    if (folder[i] == '\'') advice.Append("'\\''");
+    else advice.Append(folder[i]);
+  }
+  advice.Append("' (see --help).");
 }
 
 }  // namespace dos

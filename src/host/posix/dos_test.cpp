@@ -1,6 +1,9 @@
-// Tests of the host DOS file services on real temporary directories, with
-// drive C: mapped onto a fresh one for each test. Host calls are made to
-// fail through host_calls.
+// The POSIX host's own side of the DOS services, on real temporary
+// directories with drive C: mapped onto a fresh one for each test: names
+// found among namesakes, symbolic links, pipes and devices, file modes and
+// sticky directories, processes' temporary files, one look per name, the
+// host's own words, and its write buffers. What every host answers alike
+// is platform/dos_test.cpp. Host calls are made to fail through host_calls.
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -24,8 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "dos_calls.h"
 #include "platform/dos.h"
 #include "platform/dos_host.h"
+#include "host/common/drive_map.h"
+#include "host/posix/dos_paths.h"
+#include "host/posix/drive_map.h"
 #include "host/posix/file_buffer.h"
 #include "host/posix/host_calls.h"
 
@@ -33,7 +40,17 @@ namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
+using dos_calls::CurrentDirectory;
+using dos_calls::ReadDos;
+using dos_calls::WriteDos;
 using Names = std::set<std::string>;
+
+// The host path a DOS name stands for; empty when it lies on no drive.
+std::string HostPath(const char* dos_name) {
+  Path full;
+  HostName host;
+  return Resolve(dos_name, full, host) == kOk ? host.path : "";
+}
 
 class DosTest : public ::testing::Test {
  protected:
@@ -50,8 +67,15 @@ class DosTest : public ::testing::Test {
   }
 
   void MapDrives(const std::string& drives, const std::string& cwd) {
-    std::string message;
-    ASSERT_TRUE(InitDrives(drives.c_str(), cwd, message)) << message;
+    std::string message = Start(drives, cwd);
+    ASSERT_EQ(message, "");
+  }
+  // Starts in cwd with the drives as TOLVANE_DRIVES writes them; the
+  // message when they or the directory are refused.
+  static std::string Start(const std::string& drives, const std::string& cwd) {
+    Message message;
+    return ::drives::StartFromVariable(drives.c_str(), cwd.c_str(), drive_map::kRules, message) ? ""
+                                                                                                : message.Text();
   }
   std::string Host(const std::string& relative) const { return root_ + "/" + relative; }
   void MakeFile(const std::string& relative, const std::string& contents) const {
@@ -69,29 +93,6 @@ class DosTest : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(Host(relative)))
       names.insert(e.path().filename().string());
     return names;
-  }
-  // Creates the file through the DOS services and writes the text into it.
-  void WriteDos(const char* name, const std::string& text) const {
-    Handle handle;
-    ASSERT_EQ(Create(name, handle), kOk) << name;
-    uint16_t moved = 0;
-    ASSERT_EQ(Write(handle, text.data(), static_cast<uint16_t>(text.size()), moved), kOk);
-    EXPECT_EQ(moved, text.size());
-    ASSERT_EQ(Close(handle), kOk);
-  }
-  std::string ReadDos(const char* name) const {
-    Handle handle;
-    EXPECT_EQ(Open(name, Access::kRead, handle), kOk) << name;
-    char buffer[256];
-    uint16_t moved = 0;
-    EXPECT_EQ(Read(handle, buffer, sizeof buffer, moved), kOk);
-    EXPECT_EQ(Close(handle), kOk);
-    return std::string(buffer, moved);
-  }
-  static std::string CurrentDirectory() {
-    Path path;
-    EXPECT_EQ(GetCurrentDirectory(path), kOk);
-    return path.CStr();
   }
   // Every entry below the root, directories, links and other kinds too,
   // with what it holds: two snapshots differ when anything on disk changed.
@@ -144,17 +145,6 @@ class DosTest : public ::testing::Test {
   std::string root_;
 };
 
-TEST_F(DosTest, FindsNamesWithoutCaseAndRewritesTheEntryFound) {
-  MakeFile("tolvane.cfg", "old contents");
-  MakeDir("category");
-  EXPECT_EQ(ReadDos("TOLVANE.CFG"), "old contents");
-  WriteDos("TOLVANE.CFG", "new");
-  WriteDos("CATEGORY\\TOLVANE.CAT", "cat");
-  EXPECT_EQ(Entries(), (Names{"category", "tolvane.cfg"}));
-  EXPECT_EQ(Contents("tolvane.cfg"), "new");
-  EXPECT_EQ(Entries("category"), Names{"TOLVANE.CAT"});
-}
-
 // Every spelling of one name, each file holding its own name: whichever the
 // directory lists first, the upper-case one must be found.
 TEST_F(DosTest, PrefersTheEntrySpeltAsDosSpellsIt) {
@@ -172,20 +162,10 @@ TEST_F(DosTest, PrefersTheEntrySpeltAsDosSpellsIt) {
   EXPECT_EQ(Entries().size(), 16u);
 }
 
-// MayErase answers as Erase would, without erasing: a read-only file, a
-// directory, and a file another user owns in a sticky directory (asked by
-// a process that is not root) are refused.
-TEST_F(DosTest, MayEraseAnswersAsEraseWouldWithoutErasing) {
-  MakeFile("PLAIN.TXT", "x");
-  MakeFile("LOCKED.TXT", "x");
-  chmod(Host("LOCKED.TXT").c_str(), 0444);
-  MakeDir("SUB");
-  EXPECT_EQ(MayErase("PLAIN.TXT"), kOk);
-  EXPECT_EQ(MayErase("LOCKED.TXT"), kAccessDenied);
-  EXPECT_EQ(MayErase("SUB"), kAccessDenied);
-  EXPECT_EQ(MayErase("GONE.TXT"), kFileNotFound);
-  EXPECT_EQ(Entries(), (Names{"PLAIN.TXT", "LOCKED.TXT", "SUB"}));
-
+// In a sticky directory MayErase refuses a file another user owns, asked by
+// a process that is not root, as Erase would. (What every host answers
+// alike: platform/dos_test.cpp.)
+TEST_F(DosTest, MayEraseFollowsTheRightsOfAStickyDirectory) {
   if (geteuid() != 0) GTEST_SKIP() << "the sticky case needs root to hand the files to other users";
   MakeDir("STICKY");
   MakeFile("STICKY/THEIRS.TXT", "x");
@@ -205,150 +185,27 @@ TEST_F(DosTest, MayEraseAnswersAsEraseWouldWithoutErasing) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-TEST_F(DosTest, MakesNewNamesInUpperCase) {
-  WriteDos("new.dat", "x");
-  EXPECT_EQ(MakeDirectory("category"), kOk);
-  EXPECT_EQ(MakeDirectory("Category\\sub"), kOk);
-  EXPECT_EQ(Entries(), (Names{"CATEGORY", "NEW.DAT"}));
-  EXPECT_EQ(Entries("CATEGORY"), Names{"SUB"});
-  EXPECT_EQ(HostPath("category\\sub"), Host("CATEGORY/SUB"));
-}
-
-struct FindCase {
-  const char* name;
-  uint8_t mask;
-  int code;
-};
-
-TEST_F(DosTest, FindFirstMatchesAsDos) {
-  MakeFile("CATEGORY.01", "");
+// Links are taken for what they lead to, and one that leads nowhere is not
+// there.
+TEST_F(DosTest, FindFirstTakesLinksForWhatTheyLeadTo) {
   MakeFile("tolvane.cfg", "");
   MakeDir("sub");
-  MakeFile("sub/inner.txt", "");
-  MakeDir("only/deeper");
   ASSERT_EQ(symlink("sub", Host("DIRLINK").c_str()), 0);
   ASSERT_EQ(symlink("tolvane.cfg", Host("FILELINK").c_str()), 0);
   ASSERT_EQ(symlink("missing", Host("DEADLINK").c_str()), 0);
-  const FindCase cases[] = {
-      {"CATEGORY.0??", 0, kOk},
-      {"CATEGORY.00?", 0, kNoMoreFiles},
-      {"*.*", 0, kOk},
-      {"*.CFG", 0, kOk},
-      {"*.CTL", 0, kNoMoreFiles},
-      {"T?LVANE.CFG", 0, kOk},
-      {"tolvane.cfg", 0, kOk},
-      {"TOLVANE.CTL", kAnyEntry, kFileNotFound},
-      {"SUB", 0, kFileNotFound},  // a directory needs the directory bit
-      {"SUB", kAnyEntry, kOk},
-      {"SUB", kDirectory, kOk},
-      {"ONLY\\*.*", 0, kNoMoreFiles},
-      {"ONLY\\*.*", kAnyEntry, kOk},
-      {"sub/Inner.txt", 0, kOk},
-      {"\\SUB\\*.TXT", 0, kOk},
-      {"MISSING\\*.*", kAnyEntry, kPathNotFound},
-      {"MISSING\\X.TXT", kAnyEntry, kPathNotFound},
-      {"TOLVANE.CFG\\X", kAnyEntry, kPathNotFound},
-      {"S*\\INNER.TXT", kAnyEntry, kPathNotFound},  // wildcards only in the last component
-      {"\\", kAnyEntry, kFileNotFound},
-      {"E:\\X", kAnyEntry, kInvalidDrive},
-      {"DIRLINK", 0, kFileNotFound},  // links are taken for what they lead to
+  struct Case {
+    const char* name;
+    uint8_t mask;
+    int code;
+  };
+  const Case cases[] = {
+      {"DIRLINK", 0, kFileNotFound},
       {"DIRLINK", kDirectory, kOk},
       {"FILELINK", 0, kOk},
       {"DEADLINK", 0, kFileNotFound},
   };
-  for (const FindCase& c : cases)
+  for (const Case& c : cases)
     EXPECT_EQ(FindFirst(c.name, c.mask), c.code) << c.name << " mask " << int(c.mask);
-}
-
-struct RefusalCase {
-  const char* what;
-  std::function<int()> call;
-  int code;
-};
-
-// CI runs as root, whom open(2) lets write anything: the read-only cases
-// catch services that leave the check to the host.
-TEST_F(DosTest, RefusesWhatDosRefuses) {
-  MakeFile("ro.dat", "kept");
-  ASSERT_EQ(chmod(Host("ro.dat").c_str(), 0444), 0);
-  MakeFile("plain.txt", "");
-  MakeDir("sub");
-  Handle h;
-  const RefusalCase cases[] = {
-      {"open read-only file for writing", [&] { return Open("RO.DAT", Access::kReadWrite, h); },
-       kAccessDenied},
-      {"open directory", [&] { return Open("SUB", Access::kRead, h); }, kAccessDenied},
-      {"open missing file", [&] { return Open("NONE.TXT", Access::kRead, h); },
-       kFileNotFound},
-      {"open in missing dir", [&] { return Open("NODIR\\X", Access::kRead, h); },
-       kPathNotFound},
-      {"open below a file", [&] { return Open("PLAIN.TXT\\X", Access::kRead, h); },
-       kPathNotFound},
-      {"create read-only file", [&] { return Create("RO.DAT", h); }, kAccessDenied},
-      {"create directory", [&] { return Create("SUB", h); }, kAccessDenied},
-      {"create in missing dir", [&] { return Create("NODIR\\X.TXT", h); }, kPathNotFound},
-      {"erase read-only file", [] { return Erase("RO.DAT"); }, kAccessDenied},
-      {"erase directory", [] { return Erase("SUB"); }, kAccessDenied},
-      {"erase missing file", [] { return Erase("NONE.TXT"); }, kFileNotFound},
-      {"erase in missing dir", [] { return Erase("NODIR\\X"); }, kPathNotFound},
-      {"make existing dir", [] { return MakeDirectory("Sub"); }, kAccessDenied},
-      {"make dir over file", [] { return MakeDirectory("PLAIN.TXT"); }, kAccessDenied},
-      {"make dir in missing dir", [] { return MakeDirectory("NODIR\\X"); }, kPathNotFound},
-      {"cd missing dir", [] { return ChangeDirectory("NODIR"); }, kPathNotFound},
-      {"cd file", [] { return ChangeDirectory("PLAIN.TXT"); }, kPathNotFound},
-      {"cd unmapped drive", [] { return ChangeDirectory("E:\\"); }, kInvalidDrive},
-  };
-  for (const RefusalCase& c : cases) EXPECT_EQ(c.call(), c.code) << c.what;
-  EXPECT_EQ(ReadDos("RO.DAT"), "kept");
-  EXPECT_EQ(Entries(), (Names{"plain.txt", "ro.dat", "sub"}));
-  EXPECT_EQ(CurrentDirectory(), "C:\\");
-}
-
-TEST_F(DosTest, ReadsWritesAndSeeksWithCounts) {
-  Handle first, second;
-  ASSERT_EQ(Create("DATA.BIN", first), kOk);
-  ASSERT_EQ(Create("OTHER.BIN", second), kOk);
-  EXPECT_GE(first, 5);  // 0 to 4 are DOS's standard handles
-  EXPECT_NE(first, second);
-  uint16_t moved = 0;
-  ASSERT_EQ(Write(first, "0123456789", 10, moved), kOk);
-  EXPECT_EQ(moved, 10);
-  uint32_t size = 0;
-  ASSERT_EQ(FileSize(first, size), kOk);
-  EXPECT_EQ(size, 10u);
-  ASSERT_EQ(Seek(first, 2), kOk);
-  ASSERT_EQ(Write(first, "AB", 2, moved), kOk);
-  char buffer[32] = {};
-  ASSERT_EQ(Read(first, buffer, sizeof buffer, moved), kOk);
-  EXPECT_EQ(std::string(buffer, moved), "456789");  // short at the end of the file
-  ASSERT_EQ(Read(first, buffer, sizeof buffer, moved), kOk);
-  EXPECT_EQ(moved, 0);
-  EXPECT_EQ(Close(first), kOk);
-  EXPECT_EQ(Close(second), kOk);
-  EXPECT_EQ(Contents("DATA.BIN"), "01AB456789");
-
-  // A file opened for reading only takes no writes.
-  ASSERT_EQ(Open("data.bin", Access::kRead, first), kOk);
-  EXPECT_EQ(Write(first, "x", 1, moved), kAccessDenied);
-  EXPECT_EQ(moved, 0);
-  EXPECT_EQ(Close(first), kOk);
-  EXPECT_EQ(Contents("DATA.BIN"), "01AB456789");
-}
-
-TEST_F(DosTest, RejectsHandlesThatAreNotOpen) {
-  Handle closed;
-  ASSERT_EQ(Create("X.BIN", closed), kOk);
-  ASSERT_EQ(Close(closed), kOk);
-  char buffer[4];
-  uint16_t moved;
-  uint32_t size;
-  for (Handle h : {closed, Handle{0}, Handle{4}, Handle{-1}, Handle{30000}}) {
-    EXPECT_EQ(Read(h, buffer, 4, moved), kInvalidHandle) << h;
-    EXPECT_EQ(Write(h, buffer, 4, moved), kInvalidHandle) << h;
-    EXPECT_EQ(Seek(h, 0), kInvalidHandle) << h;
-    EXPECT_EQ(FileSize(h, size), kInvalidHandle) << h;
-    EXPECT_EQ(Close(h), kInvalidHandle) << h;
-  }
 }
 
 // A full disk shows as a short count, not an error. The file size limit
@@ -382,55 +239,6 @@ struct CdStep {
   const char* current;  // after the step
 };
 
-TEST_F(DosTest, ChangesDirectoryPerDriveAsDos) {
-  MakeDir("door/Sub");
-  MakeDir("d/x");
-  MapDrives("C=" + root_ + ";D=" + root_ + "/d", root_);
-  const CdStep steps[] = {
-      {"door", kOk, "C:\\DOOR"},
-      {"sub", kOk, "C:\\DOOR\\SUB"},
-      {"..", kOk, "C:\\DOOR"},
-      {"/door/./sub/", kOk, "C:\\DOOR\\SUB"},
-      {"missing", kPathNotFound, "C:\\DOOR\\SUB"},
-      {"D:\\X", kOk, "D:\\X"},
-      {"C:", kOk, "C:\\DOOR\\SUB"},  // each drive keeps its own directory
-      {"D:", kOk, "D:\\X"},
-      {"\\", kOk, "D:\\"},
-      {"C:..", kOk, "C:\\DOOR"},
-      {"..\\..", kPathNotFound, "C:\\DOOR"},
-  };
-  for (const CdStep& s : steps) {
-    EXPECT_EQ(ChangeDirectory(s.name), s.code) << s.name;
-    EXPECT_EQ(CurrentDirectory(), s.current) << "after " << s.name;
-  }
-  // Relative names now lie in C:\DOOR.
-  WriteDos("NEW.TXT", "here");
-  EXPECT_EQ(Contents("door/NEW.TXT"), "here");
-  EXPECT_EQ(HostPath("D:x\\y.txt"), Host("d/x/Y.TXT"));
-}
-
-TEST_F(DosTest, ReplacesTheEntryFoundWithoutCase) {
-  MakeFile("tolvane.cfg", "old");
-  MakeFile("TOLVANE.$$$", "new");
-  ASSERT_EQ(ReplaceFile("TOLVANE.$$$", "TOLVANE.CFG"), kOk);
-  EXPECT_EQ(Entries(), Names{"tolvane.cfg"});
-  EXPECT_EQ(Contents("tolvane.cfg"), "new");
-
-  MakeFile("TOLVANE.$$$", "newer");
-  ASSERT_EQ(ReplaceFile("tolvane.$$$", "FRESH.CFG"), kOk);
-  EXPECT_EQ(Entries(), (Names{"FRESH.CFG", "tolvane.cfg"}));
-  EXPECT_EQ(ReplaceFile("NONE.$$$", "TOLVANE.CFG"), kFileNotFound);
-}
-
-TEST_F(DosTest, ReplaceLeavesAReadOnlyTargetAndTheTemporaryFile) {
-  MakeFile("tolvane.cfg", "old");
-  ASSERT_EQ(chmod(Host("tolvane.cfg").c_str(), 0444), 0);
-  MakeFile("TOLVANE.$$$", "new");
-  EXPECT_EQ(ReplaceFile("TOLVANE.$$$", "TOLVANE.CFG"), kAccessDenied);
-  EXPECT_EQ(Contents("tolvane.cfg"), "old");
-  EXPECT_EQ(Contents("TOLVANE.$$$"), "new");
-}
-
 TEST_F(DosTest, DriveWithTheLongestRootHoldsTheCurrentDirectory) {
   MakeDir("door/sub");
   MapDrives("c=" + root_ + ";D=" + root_ + "/door/", root_ + "/door/sub");
@@ -441,12 +249,23 @@ TEST_F(DosTest, DriveWithTheLongestRootHoldsTheCurrentDirectory) {
 TEST_F(DosTest, DefaultDriveIsTheHostRoot) {
   std::string expected = "C:" + root_;
   for (char& c : expected) c = c == '/' ? '\\' : static_cast<char>(toupper(c));
-  for (const char* drives : {static_cast<const char*>(nullptr), ""}) {
-    std::string message;
-    ASSERT_TRUE(InitDrives(drives, root_, message)) << message;
-    EXPECT_EQ(CurrentDirectory(), expected);
-    EXPECT_EQ(HostPath("tolvane.cfg"), Host("TOLVANE.CFG"));
-  }
+  ShortString<255> name;
+  ASSERT_EQ(InitDrives(DriveFolders(), root_.c_str(), name), StartProblem::kNone);
+  EXPECT_EQ(CurrentDirectory(), expected);
+  EXPECT_EQ(HostPath("tolvane.cfg"), Host("TOLVANE.CFG"));
+}
+
+// The advice for a short path is a line for the shell, whatever the
+// folder's name holds.
+TEST_F(DosTest, AdviceForAShortPathQuotesTheFolderForTheShell) {
+  MakeDir("it's door");
+  MapDrives("C=" + root_, Host("it's door"));
+  Path advice;
+  ShortPathAdvice(advice);
+  EXPECT_EQ(std::string(advice.CStr()),
+            "Map a drive to the door's folder for a short DOS path, as in TOLVANE_DRIVES='D=" + root_ +
+                "/it'\\''s door' (see --help).");
+  EXPECT_NE(std::string(DriveMapAdvice()).find("TOLVANE_DRIVES"), std::string::npos);
 }
 
 struct BadDrivesCase {
@@ -463,8 +282,8 @@ TEST_F(DosTest, InitDrivesExplainsWhatIsWrong) {
       {"C=relative", root_, "C=relative"},
   };
   for (const BadDrivesCase& c : cases) {
-    std::string message;
-    EXPECT_FALSE(InitDrives(c.drives.c_str(), c.cwd, message)) << c.drives;
+    std::string message = Start(c.drives, c.cwd);
+    EXPECT_NE(message, "") << c.drives;
     EXPECT_NE(message.find("TOLVANE_DRIVES"), std::string::npos) << message;
     EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
   }
@@ -700,97 +519,12 @@ TEST_F(DosTest, ANameSpeltAsOnTheHostTakesOneLookPerComponent) {
   EXPECT_EQ(ReadDos("CATEGORY.001"), "words");
 }
 
-// ---- Failures to look ----
-
-struct LookCase {
-  const char* what;
-  std::function<int()> call;
-};
-
-struct HostErrorCase {
-  int error;
-  int code;
-};
-
-// A directory that cannot be read or an entry that cannot be looked at is a
-// failure, never "not there": each host call of a clean run fails in turn,
-// with each error. With the host names in lower case every lookup reads its
-// directory; in upper case each takes one look at the entry.
-TEST_F(DosTest, AFailureToLookIsNoAbsence) {
-  const LookCase cases[] = {
-      {"find", [] { return FindFirst("TOLVANE.CFG", 0); }},
-      {"find inside", [] { return FindFirst("CATEGORY\\WORDS.TXT", 0); }},
-      {"find pattern", [] { return FindFirst("CATEGORY\\*.TXT", 0); }},
-      {"find directory", [] { return FindFirst("CATEGORY", kDirectory); }},
-      {"open", [] { Handle h; return Open("CATEGORY\\WORDS.TXT", Access::kRead, h); }},
-      {"open to write", [] { Handle h; return Open("TOLVANE.CFG", Access::kReadWrite, h); }},
-      {"create", [] { Handle h; return Create("CATEGORY\\WORDS.TXT", h); }},
-      {"erase", [] { return Erase("CATEGORY\\WORDS.TXT"); }},
-      {"attributes", [] { uint8_t a; return GetAttributes("CATEGORY\\WORDS.TXT", a); }},
-      {"change directory", [] { return ChangeDirectory("CATEGORY"); }},
-      {"same file", [] { bool same; return SameFile("TOLVANE.CFG", "CATEGORY\\WORDS.TXT", same); }},
-  };
-  const HostErrorCase errors[] = {
-      {EIO, kGeneralFailure},
-      {EACCES, kAccessDenied},
-      {EMFILE, kTooManyOpenFiles},
-      {ENOMEM, kInsufficientMemory},
-  };
-  for (bool upper : {false, true}) {
-    SCOPED_TRACE(upper ? "host names in upper case" : "host names in lower case");
-    const std::string words = upper ? "CATEGORY/WORDS.TXT" : "category/words.txt";
-    fs::remove_all(root_);
-    MakeDir(upper ? "CATEGORY" : "category");
-    MakeFile(upper ? "TOLVANE.CFG" : "tolvane.cfg", "cfg");
-    MakeFile(words, "words");
-    const auto before = Snapshot();
-    const auto tidy = [&] {
-      CloseAllHandles();
-      EXPECT_EQ(ChangeDirectory("C:\\"), kOk);
-      if (Contents(words) != "words") MakeFile(words, "words");
-    };
-    for (const LookCase& c : cases) {
-      host::CountCalls();
-      ASSERT_EQ(c.call(), kOk) << c.what;
-      const long calls = host::CallsCounted();
-      tidy();
-      ASSERT_EQ(Snapshot(), before) << c.what;
-      for (long n = 1; n <= calls; ++n) {
-        for (const HostErrorCase& e : errors) {
-          host::CountCalls();
-          host::FailCall(n, e.error);
-          const int code = c.call();
-          tidy();
-          EXPECT_EQ(code, e.code) << c.what << ", call " << n << " of " << calls << " failing with "
-                                  << std::strerror(e.error);
-          EXPECT_FALSE(MeansAbsent(code)) << c.what << ", call " << n;
-        }
-      }
-    }
-    EXPECT_EQ(Snapshot(), before);
-  }
-}
-
 // ---- Reasons ----
 
-struct ReasonCase {
-  int error;
-  int code;
-  std::string text;
-};
-
-// Whichever call of a Create fails, the host's reason comes back in DOS
-// terms, and one that DOS has no code for in the host's own words.
-TEST_F(DosTest, GivesTheHostsReasonInDosTerms) {
+// A failure DOS has no code for comes back in the host's own words, those
+// of each failure. (The reasons DOS has codes for: platform/dos_test.cpp.)
+TEST_F(DosTest, GivesTheHostsOwnWordsWhereDosHasNoCode) {
   MakeFile("tolvane.cfg", "");
-  const ReasonCase cases[] = {
-      {EIO, kGeneralFailure, "input/output error"},
-      {EROFS, kWriteProtected, "the disk is write-protected"},
-      {EACCES, kAccessDenied, "access denied"},
-      {ESTALE, kHostError, std::strerror(ESTALE)},
-      {ENOLINK, kHostError, std::strerror(ENOLINK)},
-      {ESTALE, kHostError, std::strerror(ESTALE)},  // the words follow each failure
-  };
   Handle h;
   host::CountCalls();
   ASSERT_EQ(Create("NEW.DAT", h), kOk);
@@ -798,70 +532,29 @@ TEST_F(DosTest, GivesTheHostsReasonInDosTerms) {
   CloseAllHandles();
   fs::remove(Host("NEW.DAT"));
   for (long n = 1; n <= calls; ++n) {
-    for (const ReasonCase& c : cases) {
+    for (int error : {ESTALE, ENOLINK, ESTALE}) {
       host::CountCalls();
-      host::FailCall(n, c.error);
-      EXPECT_EQ(Create("NEW.DAT", h), c.code) << "call " << n << ", " << c.text;
-      EXPECT_EQ(LastError(), c.code);
-      EXPECT_EQ(ErrorText(c.code), c.text) << "call " << n;
+      host::FailCall(n, error);
+      EXPECT_EQ(Create("NEW.DAT", h), kHostError) << "call " << n;
+      EXPECT_EQ(LastError(), kHostError);
+      EXPECT_STREQ(ErrorText(kHostError), std::strerror(error)) << "call " << n;
       CloseAllHandles();
       fs::remove(Host("NEW.DAT"));
     }
   }
 }
 
-struct ShortWriteCase {
-  int error;
-  int last_error;
-};
-
-// A full disk or the file size limit is no error: the count comes back
-// short and LastError tells which. Other write failures are errors.
-TEST_F(DosTest, AWriteTheHostCannotTakeComesBackShort) {
+// A quota reached is a full disk: the count comes back short.
+TEST_F(DosTest, AQuotaReachedIsAFullDisk) {
   Handle h;
   ASSERT_EQ(Create("DATA.BIN", h), kOk);
-  uint16_t moved = 0;
-  ASSERT_EQ(Write(h, "abc", 3, moved), kOk);
-  const ShortWriteCase cases[] = {
-      {ENOSPC, kDiskFull},
-      {EFBIG, kFileTooLarge},
-      {EDQUOT, kDiskFull},
-      {EFBIG, kFileTooLarge},
-  };
-  for (const ShortWriteCase& c : cases) {
-    host::CountCalls();
-    host::FailCall(1, c.error);
-    moved = 99;
-    EXPECT_EQ(Write(h, "defg", 4, moved), kOk) << std::strerror(c.error);
-    EXPECT_EQ(moved, 0) << std::strerror(c.error);
-    EXPECT_EQ(LastError(), c.last_error) << std::strerror(c.error);
-  }
-  host::FailCall(1, EIO);
-  EXPECT_EQ(Write(h, "defg", 4, moved), kWriteFault);
-  ASSERT_EQ(Close(h), kOk);
-  EXPECT_EQ(Contents("DATA.BIN"), "abc");
-}
-
-// Whichever call of a ReplaceFile fails with EXDEV, the answer is "not on
-// the same disk" and both files stay as they were.
-TEST_F(DosTest, ReplaceAcrossDevicesIsNotSameDevice) {
-  MakeFile("tolvane.cfg", "old");
-  MakeFile("new.$$$", "new");
-  const auto before = Snapshot();
+  uint16_t moved = 99;
   host::CountCalls();
-  ASSERT_EQ(ReplaceFile("NEW.$$$", "TOLVANE.CFG"), kOk);
-  const long calls = host::CallsCounted();
-  fs::remove_all(root_);
-  fs::create_directory(root_);
-  MakeFile("tolvane.cfg", "old");
-  MakeFile("new.$$$", "new");
-  for (long n = 1; n <= calls; ++n) {
-    host::CountCalls();
-    host::FailCall(n, EXDEV);
-    EXPECT_EQ(ReplaceFile("NEW.$$$", "TOLVANE.CFG"), kNotSameDevice) << "call " << n;
-    EXPECT_STREQ(ErrorText(kNotSameDevice), "not on the same disk");
-  }
-  EXPECT_EQ(Snapshot(), before);
+  host::FailCall(1, EDQUOT);
+  EXPECT_EQ(Write(h, "defg", 4, moved), kOk);
+  EXPECT_EQ(moved, 0);
+  EXPECT_EQ(LastError(), kDiskFull);
+  ASSERT_EQ(Close(h), kOk);
 }
 
 // ---- Plain files only ----
@@ -925,52 +618,26 @@ TEST_F(DosTest, NeverWritesThroughASymbolicLink) {
 
 // ---- New and temporary files ----
 
-TEST_F(DosTest, CreateNewMakesOnlyWhatIsNotThere) {
-  MakeFile("tolvane.cfg", "kept");
-  Handle h;
-  for (const char* name : {"TOLVANE.CFG", "Tolvane.Cfg", "\\tolvane.cfg"})
-    EXPECT_EQ(CreateNew(name, h), kFileExists) << name;
-  EXPECT_EQ(Contents("tolvane.cfg"), "kept");
-  ASSERT_EQ(CreateNew("new.dat", h), kOk);
-  uint16_t moved = 0;
-  EXPECT_EQ(Write(h, "x", 1, moved), kOk);
-  ASSERT_EQ(Close(h), kOk);
-  EXPECT_EQ(CreateNew("NEW.DAT", h), kFileExists);
-  EXPECT_EQ(Entries(), (Names{"NEW.DAT", "tolvane.cfg"}));
-  EXPECT_EQ(Contents("NEW.DAT"), "x");
-}
-
-TEST_F(DosTest, TemporaryFilesAreNewDosNamesInTheirDirectory) {
+// A temporary file passes over a name this process's run has taken
+// already, and lands in the directory the run was started in, never in its
+// namesake. (The form of the names: platform/dos_test.cpp.)
+TEST_F(DosTest, TemporaryFilesPassOverATakenNameAndStayBesideANamesake) {
   MakeDir("Door/category");
   MakeDir("DOOR");
   MapDrives("C=" + root_, Host("Door"));
-  // A file that already has the first name this run would choose.
   const std::string taken = TemporaryOf(getpid(), 0);
   MakeFile("Door/" + taken, "taken");
-  struct {
-    const char* directory;
-    const char* pattern;
-  } cases[] = {
-      {"", R"(C:\\DOOR\\~TL[0-9A-Z]{5}\.\$[0-9A-Z]{2})"},
-      {"CATEGORY", R"(C:\\DOOR\\CATEGORY\\~TL[0-9A-Z]{5}\.\$[0-9A-Z]{2})"},
-  };
-  for (const auto& c : cases) {
-    Path first, second;
-    Handle a, b;
-    ASSERT_EQ(CreateTemporary(c.directory, first, a), kOk) << c.directory;
-    ASSERT_EQ(CreateTemporary(c.directory, second, b), kOk) << c.directory;
-    EXPECT_NE(std::string(first.CStr()), second.CStr());
-    for (const Path* name : {&first, &second}) {
-      EXPECT_TRUE(std::regex_match(name->CStr(), std::regex(c.pattern))) << name->CStr();
-      EXPECT_EQ(HostPath(name->CStr()).compare(0, Host("Door/").size(), Host("Door/")), 0)
-          << HostPath(name->CStr());
-      EXPECT_TRUE(fs::is_regular_file(HostPath(name->CStr()))) << name->CStr();
+  for (const char* directory : {"", "CATEGORY"}) {
+    Path first;
+    Handle a;
+    ASSERT_EQ(CreateTemporary(directory, first, a), kOk) << directory;
+    if (directory[0] == 0) {
+      EXPECT_NE(LastComponent(first), taken);
     }
-    uint32_t size = 1;
-    EXPECT_EQ(FileSize(a, size), kOk);
-    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(HostPath(first.CStr()).compare(0, Host("Door/").size(), Host("Door/")), 0)
+        << HostPath(first.CStr());
+    EXPECT_TRUE(fs::is_regular_file(HostPath(first.CStr()))) << first.CStr();
     ASSERT_EQ(Close(a), kOk);
-    ASSERT_EQ(Close(b), kOk);
   }
   EXPECT_EQ(Contents("Door/" + taken), "taken");
   EXPECT_EQ(Entries("DOOR"), Names{});
@@ -1019,142 +686,32 @@ TEST_F(DosTest, ClearsTemporaryFilesOfRunsThatEndedWhenAsked) {
   EXPECT_EQ(ClearLeftovers("NOWHERE"), kPathNotFound);
 }
 
-// ---- Writes, commits and identity ----
+// ---- Identity and buffers ----
 
-TEST_F(DosTest, AnEmptyWriteCutsOrStretchesTheFileAndCommitReportsFailure) {
-  WriteDos("DATA.BIN", "0123456789");
-  Handle h;
-  ASSERT_EQ(Open("DATA.BIN", Access::kReadWrite, h), kOk);
-  uint16_t moved = 99;
-  uint32_t size = 0;
-  ASSERT_EQ(Seek(h, 4), kOk);
-  EXPECT_EQ(Write(h, "ignored", 0, moved), kOk);
-  EXPECT_EQ(moved, 0);
-  EXPECT_EQ(FileSize(h, size), kOk);
-  EXPECT_EQ(size, 4u);
-  ASSERT_EQ(Seek(h, 6), kOk);
-  EXPECT_EQ(Write(h, "ignored", 0, moved), kOk);
-  EXPECT_EQ(Write(h, "Z", 1, moved), kOk);
-  EXPECT_EQ(Commit(h), kOk);
-  EXPECT_EQ(Contents("DATA.BIN"), std::string("0123\0\0Z", 7));
-  host::CountCalls();
-  host::FailCall(1, EIO);
-  EXPECT_EQ(Commit(h), kGeneralFailure);  // what may not have reached the disk is told
-  ASSERT_EQ(Close(h), kOk);
-  EXPECT_EQ(Commit(h), kInvalidHandle);
-}
-
-// A file opened for reading takes no cut either: DOS answers access denied.
-TEST_F(DosTest, AnEmptyWriteToAFileOpenForReadingIsDenied) {
-  WriteDos("DATA.BIN", "0123456789");
-  Handle h;
-  ASSERT_EQ(Open("DATA.BIN", Access::kRead, h), kOk);
-  ASSERT_EQ(Seek(h, 4), kOk);
-  uint16_t moved = 0;
-  EXPECT_EQ(Write(h, "", 0, moved), kAccessDenied) << ErrorText(LastError());
-  ASSERT_EQ(Close(h), kOk);
-  EXPECT_EQ(Contents("DATA.BIN"), "0123456789");
-}
-
-struct SameCase {
-  const char* a;
-  const char* b;
-  bool same;
-};
-
-TEST_F(DosTest, SameFileKnowsOneFileWhateverItsName) {
+// SameFile knows a file by its hard links and its symbolic links too.
+// (Names and spellings: platform/dos_test.cpp.)
+TEST_F(DosTest, SameFileSeesThroughLinks) {
   MakeFile("tolvane.cfg", "same text");
   MakeFile("other.cfg", "same text");
   ASSERT_EQ(link(Host("tolvane.cfg").c_str(), Host("alias.cfg").c_str()), 0);
   ASSERT_EQ(symlink(".", Host("category").c_str()), 0);
   ASSERT_EQ(symlink("tolvane.cfg", Host("link.cfg").c_str()), 0);
-  const SameCase cases[] = {
-      {"TOLVANE.CFG", "tolvane.cfg", true},
-      {"TOLVANE.CFG", "C:\\TOLVANE.CFG", true},
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
       {"CATEGORY\\TOLVANE.CFG", "TOLVANE.CFG", true},
       {"CATEGORY\\CATEGORY\\OTHER.CFG", "\\OTHER.CFG", true},
       {"ALIAS.CFG", "TOLVANE.CFG", true},
       {"LINK.CFG", "CATEGORY\\TOLVANE.CFG", true},
       {"LINK.CFG", "OTHER.CFG", false},
-      {"TOLVANE.CFG", "OTHER.CFG", false},
-      {"CATEGORY\\OTHER.CFG", "CATEGORY\\TOLVANE.CFG", false},
   };
-  for (const SameCase& c : cases) {
+  for (const Case& c : cases) {
     bool same = !c.same;
     EXPECT_EQ(SameFile(c.a, c.b, same), kOk) << c.a << " " << c.b;
     EXPECT_EQ(same, c.same) << c.a << " " << c.b;
-  }
-  bool same;
-  EXPECT_EQ(SameFile("TOLVANE.CFG", "NONE.CFG", same), kFileNotFound);
-}
-
-// ---- Buffers ----
-
-std::string HostContents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Reading ahead and gathering a temporary file's writes change nothing a
-// DOS program sees: random reads, writes, seeks, cuts, sizes and commits,
-// small and large, give the counts and bytes of a plain file. A door file
-// holds each write as soon as Write answers; a temporary file holds them
-// all once committed.
-TEST_F(DosTest, BuffersChangeNothingAProgramSees) {
-  for (bool temporary : {false, true}) {
-    SCOPED_TRACE(temporary ? "temporary file" : "door file");
-    Handle h;
-    Path name("DATA.BIN");
-    ASSERT_EQ(temporary ? CreateTemporary("", name, h) : Create("DATA.BIN", h), kOk);
-    const std::string path = HostPath(name.CStr());
-    std::mt19937 random(1107);
-    std::string model;  // what the file must hold
-    size_t at = 0;
-    std::vector<char> bytes(60000);
-    for (int step = 0; step < 600; ++step) {
-      const uint16_t n = random() % 2 ? random() % 3000 : random() % 50000;
-      uint16_t moved = 0;
-      switch (random() % 7) {
-        case 0:
-        case 1: {
-          ASSERT_EQ(Read(h, bytes.data(), n, moved), kOk);
-          const std::string expected = at < model.size() ? model.substr(at, n) : "";
-          ASSERT_EQ(std::string(bytes.data(), moved), expected) << "step " << step;
-          at += moved;
-          break;
-        }
-        case 2:
-        case 3:
-          for (uint16_t i = 0; i < n; ++i) bytes[i] = static_cast<char>('a' + random() % 26);
-          ASSERT_EQ(Write(h, bytes.data(), n, moved), kOk);
-          ASSERT_EQ(moved, n);
-          if (n != 0 && model.size() < at) model.resize(at, '\0');
-          if (n != 0) model.replace(at, std::min<size_t>(n, model.size() - at), bytes.data(), n);
-          if (n == 0) model.resize(at, '\0');  // an empty write cuts the file there
-          at += n;
-          if (!temporary) {
-            ASSERT_EQ(HostContents(path), model) << "step " << step;
-          }
-          break;
-        case 4:
-          at = random() % (model.size() + 2000);
-          ASSERT_EQ(Seek(h, static_cast<uint32_t>(at)), kOk);
-          break;
-        case 5: {
-          uint32_t size = 0;
-          ASSERT_EQ(FileSize(h, size), kOk);
-          ASSERT_EQ(size, model.size()) << "step " << step;
-          break;
-        }
-        case 6:
-          ASSERT_EQ(Commit(h), kOk);
-          ASSERT_EQ(HostContents(path), model) << "step " << step;
-          break;
-      }
-    }
-    ASSERT_EQ(Close(h), kOk);
-    EXPECT_EQ(HostContents(path), model);
-    EXPECT_GT(model.size(), 2 * kFileBufferSize);  // the run went past the buffer's size
   }
 }
 
@@ -1214,23 +771,17 @@ TEST_F(DosTest, AGatheredWriteTheHostRefusesShowsByCommitOrClose) {
 
 // ---- Directory locks ----
 
-TEST_F(DosTest, ADirectoryLockKeepsOthersOutUntilItIsReleased) {
-  MakeDir("Door/category");
+// A lock refused holds no descriptor open. (The locks themselves:
+// platform/dos_test.cpp.)
+TEST_F(DosTest, ARefusedLockHoldsNothingOpen) {
+  MakeDir("Door");
   MapDrives("C=" + root_, Host("Door"));
   Handle held, other;
   ASSERT_EQ(LockDirectory("", held), kOk);
   const int descriptors = OpenDescriptors();
-  for (const char* name : {"", ".", "C:\\DOOR", "\\door", "CATEGORY\\.."})
+  for (const char* name : {"", ".", "C:\\DOOR", "\\door"})
     EXPECT_EQ(LockDirectory(name, other), kLockViolation) << name;
-  EXPECT_EQ(OpenDescriptors(), descriptors);  // the refused ones hold nothing open
-  ASSERT_EQ(LockDirectory("CATEGORY", other), kOk);  // another directory is free
-  EXPECT_EQ(Unlock(other), kOk);
-  EXPECT_EQ(Unlock(held), kOk);
-  EXPECT_EQ(Unlock(held), kInvalidHandle);
-  ASSERT_EQ(LockDirectory("C:\\DOOR", held), kOk);
-  EXPECT_EQ(LockDirectory("", other), kLockViolation);
-  CloseAllHandles();
-  ASSERT_EQ(LockDirectory("", held), kOk);
+  EXPECT_EQ(OpenDescriptors(), descriptors);
   EXPECT_EQ(Unlock(held), kOk);
 }
 

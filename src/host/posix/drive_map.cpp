@@ -1,6 +1,5 @@
-// The drive map's sources, tried in order, and the parser of their lines:
-// one "X=/path" a drive, a line each in a file (blank lines and lines that
-// begin with # say nothing), separated by ; in TOLVANE_DRIVES.
+// The drive map's sources, tried in order: the variable, then the drives
+// files read whole and handed to the one parser of the drive map.
 #include "host/posix/drive_map.h"
 
 #include <fcntl.h>
@@ -18,64 +17,8 @@ namespace {
 
 constexpr size_t kFileMax = 64 * 1024;  // far more than 26 drives need
 
-std::string Trim(const std::string& text) {
-  size_t start = text.find_first_not_of(" \t\r");
-  if (start == std::string::npos) return {};
-  size_t end = text.find_last_not_of(" \t\r");
-  return text.substr(start, end - start + 1);
-}
-
-// One "X=/path" entry, blanks around the letter, the = and the path
-// allowed. False with the reason when it maps no drive.
-bool ParseEntry(const std::string& entry, Drive& drive, std::string& why) {
-  char letter = entry.empty() ? 0 : entry[0];
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  std::string rest = entry.size() > 1 ? Trim(entry.substr(1)) : "";
-  if (letter < 'A' || letter > 'Z' || rest.empty() || rest[0] != '=') {
-    why = "\"" + entry + "\" maps no drive";
-    return false;
-  }
-  drive.letter = letter;
-  drive.path = Trim(rest.substr(1));
-  if (drive.path.empty() || drive.path[0] != '/') {
-    why = "\"" + entry + "\": the directory of drive " + letter + ": must be a full path, " +
-          "beginning with /";
-    return false;
-  }
-  if (drive.path.find(';') != std::string::npos) {
-    why = "\"" + entry + "\": a directory whose name holds ; cannot be mapped";
-    return false;
-  }
-  return true;
-}
-
-// Adds the drive unless its letter is mapped already; false with the reason.
-bool Add(Map& map, const Drive& drive, std::string& why) {
-  for (const Drive& earlier : map.drives) {
-    if (earlier.letter != drive.letter) continue;
-    why = std::string("drive ") + drive.letter + ": is mapped twice (" + earlier.source +
-          ", and " + drive.source + ")";
-    return false;
-  }
-  map.drives.push_back(drive);
-  return true;
-}
-
-bool FromVariable(const std::string& text, Map& map, std::string& message) {
-  map = {{}, "TOLVANE_DRIVES"};
-  for (size_t start = 0; start <= text.size();) {
-    size_t end = text.find(';', start);
-    if (end == std::string::npos) end = text.size();
-    std::string entry = Trim(text.substr(start, end - start));
-    start = end + 1;
-    if (entry.empty()) continue;
-    Drive drive{0, {}, "TOLVANE_DRIVES"};
-    std::string why;
-    if (ParseEntry(entry, drive, why) && Add(map, drive, why)) continue;
-    message = "TOLVANE_DRIVES: " + why + "; write the drives as C=/host/dir, separated by ;";
-    return false;
-  }
-  return true;
+const char* FolderProblem(const char* folder) {
+  return folder[0] == '/' ? nullptr : "must be a full path, beginning with /";
 }
 
 enum class Read { kDone, kAbsent, kFailed };
@@ -116,28 +59,17 @@ Read ReadWhole(const std::string& path, std::string& contents, std::string& mess
   return Read::kFailed;
 }
 
-Read FromFile(const std::string& path, Map& map, std::string& message) {
+Read FromFile(const std::string& path, drives::Map& map, std::string& message) {
   std::string contents;
   Read read = ReadWhole(path, contents, message);
   if (read != Read::kDone) return read;
-  map = {{}, path};
-  int number = 0;
-  for (size_t start = 0; start < contents.size();) {
-    size_t end = contents.find('\n', start);
-    if (end == std::string::npos) end = contents.size();
-    std::string line = Trim(contents.substr(start, end - start));
-    start = end + 1;
-    ++number;
-    if (line.empty() || line[0] == '#') continue;
-    Drive drive{0, {}, path + ", line " + std::to_string(number)};
-    std::string why;
-    if (ParseEntry(line, drive, why) && Add(map, drive, why)) continue;
-    message = path + ", line " + std::to_string(number) + ": " + why +
-              "; write one drive a line as C=/host/dir (# begins a comment)";
+  Message why;
+  if (!drives::FromFile(path.c_str(), contents.c_str(), kRules, map, why)) {
+    message = why.Text();
     return Read::kFailed;
   }
   // A file of comments alone sets nothing: the next place is tried.
-  return map.drives.empty() ? Read::kAbsent : Read::kDone;
+  return map.count == 0 ? Read::kAbsent : Read::kDone;
 }
 
 // The directory in its canonical form, as the system reports the working
@@ -157,6 +89,8 @@ bool Below(const std::string& root, const std::string& path) {
 }
 
 }  // namespace
+
+const drives::FolderRules kRules = {"C=/host/dir", FolderProblem};
 
 Places FromEnvironment() {
   Places places;
@@ -181,45 +115,58 @@ Places FromEnvironment() {
   return places;
 }
 
-bool Choose(const Places& places, const std::string& cwd, Map& map, std::string& message) {
-  if (!Trim(places.variable).empty()) return FromVariable(places.variable, map, message);
+bool Choose(const Places& places, const std::string& cwd, drives::Map& map, std::string& message) {
+  if (places.variable.find_first_not_of(" \t\r") != std::string::npos) {
+    Message why;
+    if (drives::FromVariable(places.variable.c_str(), kRules, map, why)) return true;
+    message = why.Text();
+    return false;
+  }
   for (const std::string& file : {places.user_file, places.system_file}) {
     if (file.empty()) continue;
     Read read = FromFile(file, map, message);
     if (read == Read::kFailed) return false;
     if (read == Read::kDone) return true;
   }
+  map = drives::Map();
+  map.count = 1;
+  map.drives[0].letter = 'C';
   std::string dosemu_c = Canonical(places.dosemu_c);
-  if (Below(dosemu_c, cwd)) {
-    std::string source = "dosemu2's drive C:, as no map is set";
-    map = {{{'C', places.dosemu_c, source}},
-           "dosemu2's usual drive C: (" + places.dosemu_c + "), which holds the current directory"};
-    return true;
+  if (Below(dosemu_c, cwd) && places.dosemu_c.size() <= drives::Drive{}.folder.kMax) {
+    map.kind = drives::Map::Kind::kDosemu;
+    map.file.AssignCut(places.dosemu_c.c_str());  // no longer: checked above
+    map.drives[0].folder.AssignCut(places.dosemu_c.c_str());
+  } else {
+    map.drives[0].folder = "/";
   }
-  std::string unset = "TOLVANE_DRIVES";
-  for (const std::string& file : {places.user_file, places.system_file}) {
-    if (!file.empty()) unset += ", " + file;
-  }
-  map = {{{'C', "/", "the default"}}, "the default, as no map is set (" + unset + ")", true};
   return true;
 }
 
-std::string Text(const Map& map) {
-  std::string text;
-  for (const Drive& drive : map.drives) {
-    if (!text.empty()) text += ';';
-    text += std::string(1, drive.letter) + "=" + drive.path;
+std::string Describe(const drives::Map& map, const Places& places) {
+  std::string text = "Drive map: ";
+  switch (map.kind) {
+    case drives::Map::Kind::kVariable: text += "TOLVANE_DRIVES"; break;
+    case drives::Map::Kind::kFile: text += map.file.CStr(); break;
+    case drives::Map::Kind::kDosemu:
+      text += std::string("dosemu2's usual drive C: (") + map.file.CStr() +
+              "), which holds the current directory";
+      break;
+    case drives::Map::Kind::kDefault:
+      text += "the default, as no map is set (TOLVANE_DRIVES";
+      for (const std::string& file : {places.user_file, places.system_file})
+        if (!file.empty()) text += ", " + file;
+      text += ")";
+      break;
   }
-  return text;
-}
-
-std::string Describe(const Map& map) {
+  text += "\n";
   size_t width = 0;
-  for (const Drive& drive : map.drives) width = std::max(width, drive.path.size());
-  std::string text = "Drive map: " + map.origin + "\n";
-  for (const Drive& drive : map.drives) {
-    text += "  " + std::string(1, drive.letter) + ": " + drive.path;
-    text += std::string(width - drive.path.size() + 2, ' ') + "(" + drive.source + ")\n";
+  for (int i = 0; i < map.count; ++i) width = std::max<size_t>(width, map.drives[i].folder.length);
+  for (int i = 0; i < map.count; ++i) {
+    const drives::Drive& drive = map.drives[i];
+    Message source;
+    drives::AddSource(map, drive, source);
+    text += std::string("  ") + drive.letter + ": " + drive.folder.CStr();
+    text += std::string(width - drive.folder.length + 2, ' ') + "(" + source.Text() + ")\n";
   }
   return text;
 }

@@ -1,6 +1,7 @@
-// Tests of the drive map's sources on real temporary files: the lines a
-// drives file takes and refuses, which place wins, and that a file which
-// cannot be read is a failure, never taken for one that is not there.
+// Tests of the drive map's sources on real temporary files: which place
+// wins, each drive named with its line, and that a file which cannot be
+// read is a failure, never taken for one that is not there. (The lines a
+// drives file takes and refuses: host/common/drive_map_test.cpp.)
 #include "host/posix/drive_map.h"
 
 #include <stdlib.h>
@@ -37,54 +38,28 @@ class DriveMapTest : public ::testing::Test {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << contents;
   }
-  // The map chosen for a program started in cwd, or "error: " and the message.
+  // The map chosen for a program started in cwd as "C=/a;D=/b", or
+  // "error: " and the message.
   std::string Chosen(const std::string& cwd = "/srv") {
-    Map map;
+    drives::Map map;
     std::string message;
     if (!Choose(places_, cwd, map, message)) return "error: " + message;
-    return Text(map);
+    std::string text;
+    for (int i = 0; i < map.count; ++i)
+      text += (i > 0 ? ";" : "") + std::string(1, map.drives[i].letter) + "=" + map.drives[i].folder.CStr();
+    return text;
   }
 
   std::string root_;
   Places places_;
 };
 
-TEST_F(DriveMapTest, LinesOfADrivesFile) {
-  struct Case {
-    const char* contents;
-    const char* expected;  // the map's text, or the end of the message
-  };
-  const Case cases[] = {
-      {"C=/srv/bbs\n", "C=/srv/bbs"},
-      {"# the door's drives\n\n  c = /srv/bbs \r\nD=/mnt/doors", "C=/srv/bbs;D=/mnt/doors"},
-      {"C=/home/sysop/my doors/\n", "C=/home/sysop/my doors/"},
-      {"C:/srv\n", "line 1: \"C:/srv\" maps no drive"},
-      {"\n\nC=srv\n", "line 3: \"C=srv\": the directory of drive C: must be a full path"},
-      {"C=\n", "line 1: \"C=\": the directory of drive C: must be a full path"},
-      {"1=/srv\n", "line 1: \"1=/srv\" maps no drive"},
-      {"/srv\n", "line 1: \"/srv\" maps no drive"},
-      {"C=/srv;D=/mnt\n", "line 1: \"C=/srv;D=/mnt\": a directory whose name holds ; cannot"},
-      {"C=/a\n#\nc=/b\n", "line 3: drive C: is mapped twice"},
-  };
-  for (const Case& c : cases) {
-    Write(places_.user_file, c.contents);
-    std::string chosen = Chosen();
-    if (chosen.rfind("error: ", 0) == 0) {
-      EXPECT_EQ(chosen.rfind("error: " + places_.user_file + ", ", 0), 0u) << chosen;
-      EXPECT_NE(chosen.find(c.expected), std::string::npos) << c.contents << "\n" << chosen;
-      EXPECT_NE(chosen.find("write one drive a line as C=/host/dir"), std::string::npos) << chosen;
-    } else {
-      EXPECT_EQ(chosen, c.expected) << c.contents;
-    }
-  }
-}
-
 TEST_F(DriveMapTest, EachDriveNamesItsLine) {
   Write(places_.user_file, "# drives\nC=/home/sysop/.dosemu/drive_c\n\nD=/srv/bbs\n");
-  Map map;
+  drives::Map map;
   std::string message;
   ASSERT_TRUE(Choose(places_, "/srv/bbs", map, message)) << message;
-  EXPECT_EQ(Describe(map), "Drive map: " + places_.user_file + "\n" +
+  EXPECT_EQ(Describe(map, places_), "Drive map: " + places_.user_file + "\n" +
                                "  C: /home/sysop/.dosemu/drive_c  (" + places_.user_file + ", line 2)\n" +
                                "  D: /srv/bbs                     (" + places_.user_file + ", line 4)\n");
 }
@@ -169,25 +144,6 @@ TEST_F(DriveMapTest, AFileThatCannotBeReadIsAFailureNotAbsence) {
   EXPECT_EQ(Chosen(), "C=/system");
   Write(root_ + "/config", "a file, not a directory");
   EXPECT_EQ(Chosen(), "C=/system");
-}
-
-TEST_F(DriveMapTest, VariableEntries) {
-  struct Case {
-    const char* variable;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"C=/srv/bbs;D=/mnt", "C=/srv/bbs;D=/mnt"},
-      {";c=/srv/bbs; d = /mnt ;", "C=/srv/bbs;D=/mnt"},
-      {"C=/srv;X", "error: TOLVANE_DRIVES: \"X\" maps no drive; write the drives as C=/host/dir, "
-                   "separated by ;"},
-      {"C=/a;C=/b", "error: TOLVANE_DRIVES: drive C: is mapped twice"},
-  };
-  for (const Case& c : cases) {
-    places_.variable = c.variable;
-    std::string chosen = Chosen();
-    EXPECT_EQ(chosen.substr(0, std::strlen(c.expected)), c.expected) << c.variable;
-  }
 }
 
 // The user's file is below XDG_CONFIG_HOME when that is a full path, else

@@ -53,7 +53,8 @@ void PrintFinalScreen(const ScreenModel& screen, bool utf8, Palette palette) {
     for (int col = 1; col <= TrimmedLength(screen, row); ++col) {
       Cell cell = screen.At(col, row);
       if (colour && !ShowsNothing(cell) && cell.attribute != pen) PrintPen(pen = cell.attribute, palette);
-      std::fputs(CellText(cell, utf8).c_str(), stdout);
+      char text[4];
+      std::fwrite(text, 1, static_cast<size_t>(CellText(cell, CharsetFor(utf8), text)), stdout);
     }
     if (pen != 0x07) EmitTerminfo(TerminfoString("sgr0"));
     std::putchar('\n');

@@ -28,7 +28,7 @@ bool KnownKey(int key) {
 }
 
 void DecodeBytes(const uint8_t* data, size_t size) {
-  KeyDecoder decoder;
+  LocaleKeyDecoder decoder;
   for (size_t i = 0; i < size; ++i) {
     if (data[i] == 0xFF && i + 1 < size && data[i + 1] == 0xFF) {
       decoder.Interrupt();

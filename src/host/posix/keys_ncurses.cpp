@@ -40,33 +40,16 @@ int PcKeyFromCurses(int status, wint_t ch) {
   return kNoKey;
 }
 
-int KeyDecoder::Take(unsigned char byte) {
-  bool line_feed_after_return = after_return_ && byte == '\n';
-  after_return_ = byte == '\r';
-  if (line_feed_after_return) return kNoKey;
-  return Decode(byte);
-}
-
-int KeyDecoder::Decode(unsigned char byte) {
+LocaleCharacters::Step LocaleCharacters::Take(uint8_t byte, char32_t& character) {
   char c = static_cast<char>(byte);
   wchar_t ch = 0;
   size_t result = std::mbrtowc(&ch, &c, 1, &state_);
-  if (result == static_cast<size_t>(-2)) {
-    incomplete_ = true;
-    return kNoKey;
-  }
+  begun_ = result == static_cast<size_t>(-2);
+  if (begun_) return kMore;
   if (result == static_cast<size_t>(-1)) {
     state_ = mbstate_t{};
-    bool retry = incomplete_;
-    incomplete_ = false;
-    return retry ? Decode(byte) : kNoKey;
+    return kBroken;
   }
-  incomplete_ = false;
-  return PcKeyFromCharacter(static_cast<char32_t>(ch));
-}
-
-void KeyDecoder::Interrupt() {
-  state_ = mbstate_t{};
-  incomplete_ = false;
-  after_return_ = false;
+  character = static_cast<char32_t>(ch);
+  return kCharacter;
 }

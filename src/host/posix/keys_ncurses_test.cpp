@@ -62,16 +62,14 @@ TEST(PcKeyFromCurses, MapsTerminalKeysToPcKeys) {
     EXPECT_EQ(PcKeyFromCurses(c.status, c.ch), c.key) << "status " << c.status << " ch " << c.ch;
 }
 
-// The keys a decoder gives for the bytes, with Interrupt where '|' stands.
+// The keys the locale's decoder gives for the bytes; '|' stands for a
+// pause in the input.
 std::vector<int> Keys(const std::string& bytes) {
-  KeyDecoder decoder;
+  LocaleKeyDecoder decoder;
   std::vector<int> keys;
-  for (unsigned char byte : bytes) {
-    if (byte == '|') {
-      decoder.Interrupt();
-      continue;
-    }
-    int key = decoder.Take(byte);
+  for (char byte : bytes) {
+    int key = byte == '|' ? kNoKey : decoder.Take(static_cast<unsigned char>(byte));
+    if (byte == '|') decoder.Interrupt();
     if (key != kNoKey) keys.push_back(key);
   }
   return keys;
@@ -94,7 +92,7 @@ struct BytesCase {
   std::vector<int> keys;
 };
 
-TEST(KeyDecoder, Utf8CharactersAndBrokenOnes) {
+TEST(LocaleKeyDecoder, Utf8CharactersAndBrokenOnes) {
   InLocale utf8("C.UTF-8");
   ASSERT_TRUE(utf8.ok());
   const BytesCase cases[] = {
@@ -113,7 +111,7 @@ TEST(KeyDecoder, Utf8CharactersAndBrokenOnes) {
   for (const BytesCase& c : cases) EXPECT_EQ(Keys(c.bytes), c.keys) << c.what;
 }
 
-TEST(KeyDecoder, InAnAsciiLocaleOtherBytesAreDroppedAtOnce) {
+TEST(LocaleKeyDecoder, InAnAsciiLocaleOtherBytesAreDroppedAtOnce) {
   InLocale ascii("C");
   ASSERT_TRUE(ascii.ok());
   const BytesCase cases[] = {

@@ -1,7 +1,8 @@
-// Program entry on the host: the command line first, then the drive table
-// (from TOLVANE_DRIVES or a drives file, see drive_map.h), then a terminal
-// (ncurses on a terminal, plain otherwise), the signals and the console, and
-// then the program's body.
+// Program entry on POSIX, through RunOnHost (host/common/command_line.h):
+// what this host answers on the command line (its outputs, --drives, its
+// part of --help), and the start of a run: the drive table (from
+// TOLVANE_DRIVES or a drives file, see drive_map.h), the signals and a
+// terminal (ncurses on a terminal, plain otherwise).
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,11 +11,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/program.h"
 #include "host/common/command_line.h"
+#include "host/common/message.h"
+#include "host/common/screen_text.h"
 #include "host/posix/drive_map.h"
 #include "host/posix/terminals.h"
 
@@ -57,19 +59,18 @@ bool CurrentDirectory(std::string& path, std::string& message) {
 }
 
 // The map in use for the current directory; false with a message.
-bool ChooseMap(std::string& cwd, drive_map::Map& map, std::string& message) {
+bool ChooseMap(std::string& cwd, drives::Map& map, std::string& message) {
   return CurrentDirectory(cwd, message) &&
          drive_map::Choose(drive_map::FromEnvironment(), cwd, map, message);
 }
 
 // Sets up the drive table for the current directory from the map; false
-// with a message for the sysop that says where a map from elsewhere than
-// TOLVANE_DRIVES came from.
-bool SetUpDrives(const std::string& cwd, const drive_map::Map& map, std::string& message) {
-  dos::SetDrivesAssumed(map.assumed);
-  dos::SetDriveMapDescription(drive_map::Describe(map));
-  if (dos::InitDrives(drive_map::Text(map).c_str(), cwd, message)) return true;
-  if (map.origin != "TOLVANE_DRIVES") message += "; the drive map in use is " + map.origin;
+// with a message for the sysop that names where the map came from.
+bool SetUpDrives(const std::string& cwd, const drives::Map& map, std::string& message) {
+  Message said;
+  dos::SetDriveMapDescription(drive_map::Describe(map, drive_map::FromEnvironment()).c_str());
+  if (drives::StartDrives(map, cwd.c_str(), drive_map::kRules, said)) return true;
+  message = said.Text();
   return false;
 }
 
@@ -78,54 +79,56 @@ bool SetUpDrives(const std::string& cwd, const drive_map::Map& map, std::string&
 // directory lies on no drive, for the tools would refuse to start here.
 int PrintDrives(const char* name) {
   std::string cwd, message;
-  drive_map::Map map;
+  drives::Map map;
   if (!ChooseMap(cwd, map, message)) {
     std::fprintf(stderr, "%s: %s\n", name, message.c_str());
     return 1;
   }
-  std::fputs(drive_map::Describe(map).c_str(), stdout);
+  std::fputs(drive_map::Describe(map, drive_map::FromEnvironment()).c_str(), stdout);
   bool mapped = SetUpDrives(cwd, map, message);
-  std::string dos_cwd = mapped ? CurrentDosDirectory() : "on no DOS drive";
-  std::printf("Current directory: %s (%s)\n", dos_cwd.c_str(), cwd.c_str());
+  char dos_cwd[dos::Path::kMax * 3 + 1] = "on no DOS drive";
+  dos::Path path;
+  if (mapped && dos::GetCurrentDirectory(path) == dos::kOk)
+    TextForTerminal(path.CStr(), Charset::kUtf8, dos_cwd, sizeof dos_cwd);
+  std::printf("Current directory: %s (%s)\n", dos_cwd, cwd.c_str());
   int written = OutputWritten(name);
   if (mapped) return written;
   std::fprintf(stderr, "%s: %s\n", name, message.c_str());
   return 1;
 }
 
-void PrintError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void Write(const char* text) { std::fputs(text, stdout); }
+void WriteError(const char* line) { std::fprintf(stderr, "%s\n", line); }
+void HelpEnd(const char* name) { std::printf("More in man %s.\n", name); }
 
-// The ncurses terminal when both ends are a terminal, else the plain one;
-// null when the terminal is one terminfo cannot drive.
-Terminal* ChooseTerminal(const char* name) {
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return OpenCursesTerminal();
-  return OpenPlainTerminal(name);
+const HostOutput kOutput = {Write,     WriteError, OutputWritten, PrintDrives,
+                            "--drives | --help | -h | --version",  kHostNotes, HelpEnd,
+                            "--help", false};
+
+// Starts a run: the drive table for the current directory, the signals,
+// and the ncurses terminal when both ends are a terminal, else the plain
+// one; null, having said why, where the run cannot start.
+Terminal* Start(const char* name) {
+  std::string cwd, message;
+  drives::Map map;
+  if (!ChooseMap(cwd, map, message) || !SetUpDrives(cwd, map, message)) {
+    std::fprintf(stderr, "%s: %s\n", name, message.c_str());
+    return nullptr;
+  }
+  host_signals::Install();
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return OpenPlainTerminal(name);
+  Terminal* terminal = OpenCursesTerminal();
+  if (terminal != nullptr) return terminal;
+  const char* type = std::getenv("TERM");
+  std::fprintf(stderr,
+               "%s: this terminal cannot be used (TERM=%s); set TERM to a type terminfo knows, "
+               "such as xterm\n",
+               name, type != nullptr ? type : "");
+  return nullptr;
 }
 
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
-  HostOptions options{kHostNotes, std::string("man ") + info.name, PrintDrives, OutputWritten,
-                      PrintError};
-  int answered = AnswerCommandLine(argc, argv, info, options);
-  if (answered >= 0) return answered;
-  std::string cwd, message;
-  drive_map::Map map;
-  if (!ChooseMap(cwd, map, message) || !SetUpDrives(cwd, map, message)) {
-    std::fprintf(stderr, "%s: %s\n", info.name, message.c_str());
-    return 1;
-  }
-  host_signals::Install();
-  Terminal* terminal = ChooseTerminal(info.name);
-  if (terminal == nullptr) {
-    const char* type = std::getenv("TERM");
-    std::fprintf(stderr,
-                 "%s: this terminal cannot be used (TERM=%s); set TERM to a type "
-                 "terminfo knows, such as xterm\n",
-                 info.name, type != nullptr ? type : "");
-    return 1;
-  }
-  InitConsole(terminal);
-  body();
-  Halt(0);
+  return RunOnHost(argc, argv, info, body, kOutput, Start);
 }

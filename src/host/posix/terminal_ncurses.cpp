@@ -14,10 +14,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/cp437.h"
 #include "host/posix/terminals.h"
 
@@ -37,27 +35,10 @@ std::string Unpadded(const char* capability) {
   return out;
 }
 
-// A row as it looks: blanks, and text in its own background colour, show
-// only their background, so their text colour is taken from the text before
-// them. Screens that look alike are then alike cell for cell, and a run of
-// text with blanks in it is sent without colour changes.
-void RowAppearance(const ScreenModel& screen, int row, Cell (&out)[kScreenColumns]) {
-  uint8_t pen = 0x07;
-  for (int col = 1; col <= kScreenColumns; ++col) {
-    Cell cell = screen.At(col, row);
-    if (ShowsNothing(cell))
-      cell = Cell{' ', static_cast<uint8_t>((cell.attribute & 0x70) | pen)};
-    else
-      pen = cell.Foreground();
-    out[col - 1] = cell;
-  }
-}
-
 constexpr int kWakeUpMs = 100;  // how often a wait for keys looks at the signal flags
-constexpr size_t kTypeaheadKeys = 1 << 16;  // a long paste, whole
-// What one look at the input can give besides a key.
-constexpr int kNoInput = -10;  // nothing came
-constexpr int kResized = -11;  // the window changed its size
+constexpr int kTypeaheadKeys = 1 << 16;  // a long paste, whole
+// What one look at the input gives when nothing came.
+constexpr int kNoInput = -10;
 
 // Writes text from the cursor on, breaking lines between words.
 void PrintWrapped(const char* text) {
@@ -82,7 +63,8 @@ class CursesTerminal final : public Terminal {
   bool Open();
   void Show(const ScreenModel& screen) override { Draw(screen, true); }
   int NextKey() override;
-  bool BreakTyped() override;
+  int LookForBreak() override;
+  EndRequest WhyEnd() override { return {end_code_, nullptr}; }
   uint32_t Milliseconds() override {
     using namespace std::chrono;
     return static_cast<uint32_t>(
@@ -103,25 +85,23 @@ class CursesTerminal final : public Terminal {
   void PlaceCursor(const ScreenModel& screen);
   bool LargeEnough() const { return LINES >= kScreenRows && COLS >= kScreenColumns; }
   void FollowSize();
-  void WaitForRoom();
+  bool WaitForRoom();
   void AskForRoom();
-  [[noreturn]] void LeaveOnBreak();
   int ReadInput();
   bool TakeBreak();
-  void CheckSignals();
+  bool BreakWaiting() const { return break_pending_ || host_signals::BreakPending(); }
+  bool EndAsked();
   [[noreturn]] void HangUp();
 
   Palette palette_ = Palette::kMonochrome;
   bool utf8_ = false;
-  Cell shown_[kScreenRows][kScreenColumns];
-  bool shown_valid_ = false;
+  SentScreen sent_;
   int cursor_visibility_ = -1;
-  bool break_pending_ = false;  // Ctrl-C typed while the screen was too small
-  bool resized_ = false;        // a new size seen while looking for Ctrl-C
-  KeyDecoder decoder_;
-  std::deque<int> typeahead_;  // keys read while looking for Ctrl-C
+  bool break_pending_ = false;  // Ctrl-C typed while the screen was too small or in a pause
+  int end_code_ = 0;            // the exit code a signal asks for, once one came
+  LocaleKeyDecoder decoder_;
+  KeysAhead<kTypeaheadKeys> ahead_;  // keys and a new size seen while looking for Ctrl-C
   bool sounding_ = false;
-  bool ending_ = false;
   termios saved_modes_ = {};
   bool have_modes_ = false;
 };
@@ -217,46 +197,38 @@ void CursesTerminal::FollowSize() {
   if (size.ws_row == LINES && size.ws_col == COLS) return;
   resize_term(size.ws_row, size.ws_col);
   clearok(curscr, TRUE);
-  shown_valid_ = false;
+  sent_.Forget();
 }
 
 void CursesTerminal::Draw(const ScreenModel& screen, bool may_wait) {
-  if (!ending_) CheckSignals();
   FollowSize();
-  if (!LargeEnough()) {
-    if (!may_wait) return;
-    WaitForRoom();
-  }
+  if (!LargeEnough() && (!may_wait || !WaitForRoom())) return;
   for (int row = 1; row <= kScreenRows; ++row) {
-    Cell look[kScreenColumns];
-    RowAppearance(screen, row, look);
-    for (int col = 1; col <= kScreenColumns; ++col) {
-      Cell& shown = shown_[row - 1][col - 1];
-      if (shown_valid_ && shown == look[col - 1]) continue;
-      shown = look[col - 1];
-      DrawCell(col, row, shown);
-    }
+    int first = 0, last = 0;
+    if (!sent_.TakeRow(screen, row, first, last)) continue;
+    for (int col = first; col <= last; ++col) DrawCell(col, row, sent_.At(col, row));
   }
-  shown_valid_ = true;
   PlaceCursor(screen);
   refresh();
 }
 
 // A screen smaller than the PC's cannot show it: ask for a larger one and
 // wait until the terminal is resized, then draw everything anew. Keys typed
-// meanwhile are dropped, but Ctrl-C leaves.
-void CursesTerminal::WaitForRoom() {
+// meanwhile are dropped; Ctrl-C and a request to end stop the wait (false)
+// and are kept for the next look.
+bool CursesTerminal::WaitForRoom() {
   while (!LargeEnough()) {
     AskForRoom();
-    for (int key = kNoInput; key != kResized;) {
-      CheckSignals();
+    for (int key = kNoInput; key != kResizedKey;) {
+      if (BreakWaiting() || EndAsked()) return false;
       key = ReadInput();
-      if (key == kBreakKey || host_signals::BreakPending()) LeaveOnBreak();
+      if (key == kBreakKey) break_pending_ = true;
     }
   }
   erase();
   clearok(curscr, TRUE);
-  shown_valid_ = false;
+  sent_.Forget();
+  return true;
 }
 
 void CursesTerminal::AskForRoom() {
@@ -274,16 +246,8 @@ void CursesTerminal::AskForRoom() {
   refresh();
 }
 
-// Ctrl-C while the screen is too small ends the program as Ctrl-C does
-// everywhere: the console writes "^C" into its screen and ends with 255.
-void CursesTerminal::LeaveOnBreak() {
-  break_pending_ = true;
-  CheckBreak();
-  End(TheScreen(), 255, nullptr);  // not reached: the console has ended
-}
-
 // One look at the input, as long as ncurses' timeout lets it wait: a key,
-// kNoKey for input that makes none (yet), kNoInput or kResized.
+// kNoKey for input that makes none (yet), kNoInput or kResizedKey.
 int CursesTerminal::ReadInput() {
   int ch = getch();
   if (ch == ERR) {
@@ -292,8 +256,8 @@ int CursesTerminal::ReadInput() {
   }
   if (ch == KEY_RESIZE) {
     clearok(curscr, TRUE);
-    shown_valid_ = false;
-    return kResized;
+    sent_.Forget();
+    return kResizedKey;
   }
   if (ch >= KEY_MIN) {
     decoder_.Interrupt();
@@ -312,21 +276,12 @@ bool CursesTerminal::TakeBreak() {
 int CursesTerminal::NextKey() {
   for (;;) {
     // A Ctrl-C typed after other keys still leaves at once.
-    if (TakeBreak() || BreakTyped()) return kBreakKey;
-    if (resized_) {
-      resized_ = false;
-      Draw(TheScreen(), true);
-    }
-    if (!typeahead_.empty()) {
-      int key = typeahead_.front();
-      typeahead_.pop_front();
-      return key;
-    }
-    CheckSignals();
-    int key = ReadInput();
-    if (key == kResized)
-      Draw(TheScreen(), true);
-    else if (key == kNoInput)
+    int stop = LookForBreak();
+    if (stop != kNoKey) return stop;
+    int key = ahead_.Next();
+    if (key != kNoKey) return key;
+    key = ReadInput();
+    if (key == kNoInput)
       decoder_.Interrupt();  // the rest of a character would have come by now
     else if (key != kNoKey)
       return key;
@@ -335,28 +290,25 @@ int CursesTerminal::NextKey() {
 
 // Raw mode delivers Ctrl-C as a byte among the others: read what is there
 // without waiting, and keep the other keys for NextKey.
-bool CursesTerminal::BreakTyped() {
-  CheckSignals();
-  if (TakeBreak()) return true;
+int CursesTerminal::LookForBreak() {
+  if (EndAsked()) return kEndKey;
+  if (TakeBreak()) return kBreakKey;
   timeout(0);
   int key;
-  while ((key = ReadInput()) != kNoInput && key != kBreakKey) {
-    if (key == kResized) resized_ = true;  // drawn anew when a key is next asked for
-    if ((key >= 0 || key == kRefusedKey) && typeahead_.size() < kTypeaheadKeys) typeahead_.push_back(key);
-  }
+  while ((key = ReadInput()) != kNoInput && key != kBreakKey)
+    if (key != kNoKey) ahead_.Keep(key);  // given when a key is next asked for
   timeout(kWakeUpMs);
-  return key == kBreakKey;
+  return key == kBreakKey ? kBreakKey : kNoKey;
 }
 
 void CursesTerminal::Sleep(unsigned milliseconds) {
   using Clock = std::chrono::steady_clock;
   auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
-    if (break_pending_ || host_signals::BreakPending()) return;
-    if (BreakTyped()) {
-      break_pending_ = true;  // for the next key asked for
-      return;
-    }
+    if (BreakWaiting()) return;
+    int stop = LookForBreak();
+    if (stop == kBreakKey) break_pending_ = true;  // for the next look
+    if (stop != kNoKey) return;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return;
     poll(nullptr, 0, static_cast<int>(left.count() < 20 ? left.count() : 20));
@@ -368,11 +320,14 @@ void CursesTerminal::Sound(unsigned hertz) {
   sounding_ = hertz != 0;
 }
 
-void CursesTerminal::CheckSignals() {
+// SIGTERM or SIGHUP asks the program to end with 128 and its number; a
+// hang-up that took the terminal away ends it here and now.
+bool CursesTerminal::EndAsked() {
   int sig = host_signals::EndRequested();
-  if (sig == 0 || ending_) return;
+  if (sig == 0) return false;
   if (sig == SIGHUP && InputGone()) HangUp();
-  End(TheScreen(), 128 + sig, nullptr);
+  end_code_ = 128 + sig;
+  return true;
 }
 
 // The terminal has gone away: nothing can be shown any more, and writing to
@@ -383,7 +338,6 @@ void CursesTerminal::HangUp() {
 }
 
 void CursesTerminal::End(const ScreenModel& screen, int exit_code, const char* message) {
-  ending_ = true;
   Draw(screen, false);
   endwin();
   // Without an alternate screen the program's screen is still there: start
@@ -392,8 +346,11 @@ void CursesTerminal::End(const ScreenModel& screen, int exit_code, const char* m
   PrintFinalScreen(screen, utf8_, palette_);
   std::fflush(stdout);
   // The final screen shows the message; on the same terminal once is enough.
-  if (message != nullptr && !SameTerminal(STDOUT_FILENO, STDERR_FILENO))
-    std::fprintf(stderr, "%s\n", TextForTerminal(message, utf8_).c_str());
+  if (message != nullptr && !SameTerminal(STDOUT_FILENO, STDERR_FILENO)) {
+    char text[kMessageTextSize];
+    TextForTerminal(message, CharsetFor(utf8_), text, sizeof text);
+    std::fprintf(stderr, "%s\n", text);
+  }
   std::exit(exit_code);
 }
 

@@ -12,18 +12,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/console.h"
 #include "host/posix/terminals.h"
 
 namespace {
 
 class PlainTerminal final : public Terminal {
  public:
-  void Open(const char* program_name);
-  void Show(const ScreenModel&) override { CheckSignals(); }
+  explicit PlainTerminal(const char* program_name);
+  void Show(const ScreenModel&) override {}
   int NextKey() override;
   // Only SIGINT: standard input holds the keys of later questions.
-  bool BreakTyped() override { return host_signals::TakeBreak(); }
+  int LookForBreak() override;
+  EndRequest WhyEnd() override;
   uint32_t Milliseconds() override {
     using namespace std::chrono;
     return static_cast<uint32_t>(
@@ -37,76 +37,77 @@ class PlainTerminal final : public Terminal {
   [[noreturn]] void End(const ScreenModel& screen, int exit_code, const char* message) override;
 
  private:
-  // The next byte of input, or -1 at its end.
+  // The next byte of input; kEndKey at its end, kNoKey when a signal came
+  // first.
   int NextByte();
-  void CheckSignals();
 
-  std::string program_name_;
+  std::string end_of_input_;  // the message when the keys run out
   bool utf8_ = false;
-  KeyDecoder decoder_;
+  LocaleKeyDecoder decoder_;
 };
 
-void PlainTerminal::Open(const char* program_name) {
+PlainTerminal::PlainTerminal(const char* program_name) {
   std::setlocale(LC_ALL, "");
   utf8_ = LocaleIsUtf8();
-  program_name_ = program_name;
+  end_of_input_ = std::string(program_name) + ": end of input";
 }
 
 int PlainTerminal::NextByte() {
-  for (;;) {
-    unsigned char byte;
-    ssize_t n = read(STDIN_FILENO, &byte, 1);
-    if (n == 1) return byte;
-    if (n == 0 || errno != EINTR) return -1;
-    if (host_signals::BreakPending()) return -3;  // answered by NextKey
-    CheckSignals();
-  }
+  unsigned char byte;
+  ssize_t n = read(STDIN_FILENO, &byte, 1);
+  if (n == 1) return byte;
+  return n < 0 && errno == EINTR ? kNoKey : kEndKey;
 }
 
 int PlainTerminal::NextKey() {
   for (;;) {
-    if (host_signals::TakeBreak()) return kBreakKey;
-    CheckSignals();
+    int stop = LookForBreak();
+    if (stop != kNoKey) return stop;
     int byte = NextByte();
-    if (byte == -3) continue;
-    if (byte == -1) {
-      std::string message = program_name_ + ": end of input";
-      End(TheScreen(), 1, message.c_str());
-    }
-    int key = decoder_.Take(static_cast<unsigned char>(byte));
+    if (byte == kEndKey) return kEndKey;
+    int key = byte == kNoKey ? kNoKey : decoder_.Take(static_cast<unsigned char>(byte));
     if (key != kNoKey) return key;
   }
+}
+
+int PlainTerminal::LookForBreak() {
+  if (host_signals::EndRequested() != 0) return kEndKey;
+  return host_signals::TakeBreak() ? kBreakKey : kNoKey;
+}
+
+// A signal's request comes before the end of the keys.
+EndRequest PlainTerminal::WhyEnd() {
+  int sig = host_signals::EndRequested();
+  if (sig != 0) return {128 + sig, nullptr};
+  return {1, end_of_input_.c_str()};
 }
 
 void PlainTerminal::Sleep(unsigned milliseconds) {
   using Clock = std::chrono::steady_clock;
   auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
-    if (host_signals::BreakPending()) return;
-    CheckSignals();
+    if (host_signals::BreakPending() || host_signals::EndRequested() != 0) return;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return;
     poll(nullptr, 0, static_cast<int>(left.count() < 50 ? left.count() : 50));
   }
 }
 
-void PlainTerminal::CheckSignals() {
-  int sig = host_signals::EndRequested();
-  if (sig != 0) End(TheScreen(), 128 + sig, nullptr);
-}
-
 void PlainTerminal::End(const ScreenModel& screen, int exit_code, const char* message) {
-  for (int row = 1; row <= LastRowToKeep(screen); ++row)
-    std::printf("%s\n", RowAsText(screen, row, utf8_).c_str());
+  WriteLastScreen(screen, CharsetFor(utf8_), "\n", [](const char* text) { std::fputs(text, stdout); });
   std::fflush(stdout);
-  if (message != nullptr) std::fprintf(stderr, "%s\n", TextForTerminal(message, utf8_).c_str());
+  if (message != nullptr) {
+    char text[kMessageTextSize];
+    TextForTerminal(message, CharsetFor(utf8_), text, sizeof text);
+    std::fprintf(stderr, "%s\n", text);
+  }
   std::exit(exit_code);
 }
 
 }  // namespace
 
+// One terminal a run: the first call makes it.
 Terminal* OpenPlainTerminal(const char* program_name) {
-  static PlainTerminal terminal;
-  terminal.Open(program_name);
+  static PlainTerminal terminal(program_name);
   return &terminal;
 }

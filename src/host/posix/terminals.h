@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <wchar.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/screen_model.h"
@@ -56,27 +57,23 @@ void RestoreAfterCrash();
 
 // The PC key for one result of ncurses' getch (status OK or KEY_CODE_YES).
 int PcKeyFromCurses(int status, wint_t ch);
-// Keys from typed bytes in the locale's character set (after setlocale). A
-// character of several bytes is put together byte by byte; a byte that
-// cannot go on with the bytes before it drops them and is taken afresh, so
-// a broken character never swallows the key after it, Ctrl-C least of all.
-// A line feed right after a return is the same line end.
-class KeyDecoder {
+// Typed characters in the locale's character set (after setlocale), put
+// together by the C library, for KeyDecoder.
+class LocaleCharacters {
  public:
-  // The key the byte completes; kNoKey while a character is incomplete and
-  // for bytes that are not a character of the locale.
-  int Take(unsigned char byte);
-  // Input paused, or a function key came between: an incomplete character
-  // will not be completed, and a line feed is a line end of its own.
-  void Interrupt();
+  enum Step : uint8_t { kCharacter, kMore, kBroken };
+  Step Take(uint8_t byte, char32_t& character);
+  bool Begun() const { return begun_; }
+  void Reset() {
+    state_ = mbstate_t{};
+    begun_ = false;
+  }
 
  private:
-  int Decode(unsigned char byte);
-
   mbstate_t state_ = {};
-  bool incomplete_ = false;
-  bool after_return_ = false;
+  bool begun_ = false;
 };
+using LocaleKeyDecoder = KeyDecoder<LocaleCharacters>;
 
 // True when both descriptors are the very same terminal.
 bool SameTerminal(int fd, int other_fd);

@@ -19,6 +19,12 @@ void WriteAll(HANDLE out, const std::string& bytes) {
   }
 }
 
+void WriteLine(HANDLE out, const char* cp437_line) {
+  char text[kMessageTextSize];
+  TextForTerminal(cp437_line, Charset::kUtf8, text, sizeof text);
+  WriteAll(out, std::string(text) + "\r\n");
+}
+
 bool IsConsole(HANDLE handle) {
   DWORD mode;
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;

@@ -20,24 +20,31 @@
 namespace dos {
 namespace {
 
-bool InUse(const HANDLE& h) { return h != nullptr; }
+// A Win32 handle behind a DOS handle, and whether it was opened to write:
+// a file opened to read takes no cut, which Windows itself does not answer
+// alike everywhere.
+struct OpenHandle {
+  HANDLE handle = nullptr;
+  bool writable = false;
+};
+bool InUse(const OpenHandle& h) { return h.handle != nullptr; }
 
-HandleTable<HANDLE, InUse> host_handles;
+HandleTable<OpenHandle, InUse> host_handles;
 
-int AddHandle(HANDLE h, Handle& handle) {
-  HANDLE* entry = host_handles.Free(handle);
+int AddHandle(HANDLE h, bool writable, Handle& handle) {
+  OpenHandle* entry = host_handles.Free(handle);
   if (entry == nullptr) {
     ::CloseHandle(h);
     return kTooManyOpenFiles;
   }
-  *entry = h;
+  *entry = OpenHandle{h, writable};
   return kOk;
 }
 
 // The Win32 handle of an open DOS handle, or null.
 HANDLE HandleOf(Handle handle) {
-  HANDLE* entry = host_handles.Find(handle);
-  return entry != nullptr ? *entry : nullptr;
+  OpenHandle* entry = host_handles.Find(handle);
+  return entry != nullptr ? entry->handle : nullptr;
 }
 
 int LastErrorCode() { return ErrorOf(GetLastError()); }
@@ -85,7 +92,7 @@ int OpenHost(const std::wstring& path, bool writing, DWORD disposition, Handle& 
     if (disposition == CREATE_NEW) ::DeleteFileW(path.c_str());
     return code;
   }
-  return AddHandle(h, handle);
+  return AddHandle(h, writing, handle);
 }
 
 // ---- Temporary files ----
@@ -111,9 +118,10 @@ void ClearLeftoversIn(const std::wstring& dir) {
   if (find == INVALID_HANDLE_VALUE) return;
   do {
     std::string name = host_text::ToUtf8(data.cFileName);
-    DWORD maker = MakerOf(name);
-    if (maker == 0) continue;
-    if (maker == GetCurrentProcessId() ? made_by_this_run.count(name) != 0 : StillRuns(maker)) continue;
+    unsigned long maker = 0;
+    if (!IsTemporaryName(name.c_str(), maker) || maker == 0) continue;
+    if (maker == GetCurrentProcessId() ? made_by_this_run.count(name) != 0 : StillRuns(static_cast<DWORD>(maker)))
+      continue;
     if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
       ::DeleteFileW(Join(dir, data.cFileName).c_str());
   } while (FindNextFileW(find, &data));
@@ -132,9 +140,9 @@ int IdentityOf(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
 }  // namespace
 
 void CloseAllHandles() {
-  for (HANDLE& h : host_handles.Entries()) {
-    if (h != nullptr) ::CloseHandle(h);
-    h = nullptr;
+  for (OpenHandle& h : host_handles.Entries()) {
+    if (h.handle != nullptr) ::CloseHandle(h.handle);
+    h = OpenHandle{};
   }
   made_by_this_run.clear();
 }
@@ -149,8 +157,8 @@ int Open(const char* name, Access access, Handle& handle) {
 int Create(const char* name, Handle& handle) {
   Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code != kOk) return Report(code);
+  int code = ResolveToMake(name, kOk, full, host);
+  if (code != kOk) return code;
   if (IsDeviceName(host.path)) return Report(kNotAFile);
   if (host.exists && IsDirectory(host.attributes)) return Report(kAccessDenied);
   if (host.exists && IsLink(host.attributes)) return Report(kSymbolicLink);
@@ -161,9 +169,7 @@ int Create(const char* name, Handle& handle) {
 int CreateNew(const char* name, Handle& handle) {
   Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code != kOk) return Report(code);
-  if (host.exists) return Report(kFileExists);
+  if (int code = ResolveToMake(name, kFileExists, full, host); code != kOk) return code;
   return Report(OpenHost(host.path, true, CREATE_NEW, handle));
 }
 
@@ -172,15 +178,11 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
   HostName host;
   int code = ResolveDirectory(directory, full, host);
   if (code != kOk) return Report(code);
-  for (unsigned count = 0; count < kTemporaryNamesPerMaker; ++count) {
-    std::string temporary = TemporaryName(GetCurrentProcessId(), count);
-    code = OpenHost(Join(host.path, host_text::FromUtf8(temporary)), true, CREATE_NEW, handle);
-    if (code == kFileExists) continue;
-    if (code == kOk) name = TemporaryPath(full, temporary);
-    if (code == kOk) made_by_this_run.insert(temporary);
-    return Report(code);
-  }
-  return Report(kFileExists);
+  return Report(CreateUnderFreeName(full, GetCurrentProcessId(), name, [&](const Path&, const char* temporary) {
+    int made = OpenHost(Join(host.path, host_text::FromUtf8(temporary)), true, CREATE_NEW, handle);
+    if (made == kOk) made_by_this_run.insert(temporary);
+    return made;
+  }));
 }
 
 int ClearLeftovers(const char* directory) {
@@ -214,6 +216,7 @@ int Write(Handle handle, const void* buffer, uint16_t count, uint16_t& moved) {
   moved = 0;
   HANDLE h = HandleOf(handle);
   if (h == nullptr) return Report(kInvalidHandle);
+  if (count == 0 && !host_handles.Find(handle)->writable) return Report(kAccessDenied);
   if (count == 0)  // cuts the file at the position, as DOS does
     return host::SetEndOfFile(h) ? kOk : Report(LastErrorCode());
   const char* bytes = static_cast<const char*>(buffer);
@@ -259,10 +262,10 @@ int Commit(Handle handle) {
 }
 
 int Close(Handle handle) {
-  HANDLE* entry = host_handles.Find(handle);
+  OpenHandle* entry = host_handles.Find(handle);
   if (entry == nullptr) return Report(kInvalidHandle);
-  HANDLE h = *entry;
-  *entry = nullptr;
+  HANDLE h = entry->handle;
+  *entry = OpenHandle{};
   return host::CloseHandle(h) ? kOk : Report(LastErrorCode());
 }
 
@@ -287,9 +290,7 @@ int MayErase(const char* name) {
 int MakeDirectory(const char* name) {
   Path full;
   HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code != kOk) return Report(code);
-  if (host.exists) return Report(kAccessDenied);
+  if (int code = ResolveToMake(name, kAccessDenied, full, host); code != kOk) return code;
   return host::CreateDirectory(host.path.c_str()) ? kOk : Report(LastErrorCode());
 }
 
@@ -345,12 +346,14 @@ int LockDirectory(const char* name, Handle& lock) {
   BY_HANDLE_FILE_INFORMATION info;
   if (code == kOk) code = IdentityOf(host.path, info);
   if (code != kOk) return Report(code);
-  std::string lock_name = "tolvane-door-" + Base36(info.dwVolumeSerialNumber, 7) + "-" +
-                          Base36(info.nFileIndexHigh, 7) + "-" + Base36(info.nFileIndexLow, 7);
+  char lock_name[] = "tolvane-door-volume7-index_7-index_7";
+  PutBase36(lock_name + 13, info.dwVolumeSerialNumber, 7);
+  PutBase36(lock_name + 21, info.nFileIndexHigh, 7);
+  PutBase36(lock_name + 29, info.nFileIndexLow, 7);
   HANDLE mutex = host::CreateLock(host_text::FromUtf8(lock_name).c_str());
   if (mutex == nullptr)
     return Report(GetLastError() == ERROR_ALREADY_EXISTS ? kLockViolation : LastErrorCode());
-  return Report(AddHandle(mutex, lock));
+  return Report(AddHandle(mutex, false, lock));
 }
 
 int Unlock(Handle lock) { return Close(lock); }

@@ -15,7 +15,7 @@
 #include "platform/dos_host.h"
 #include "platform/dos_names.h"
 #include "host/common/current_directory.h"
-#include "host/common/drive_list.h"
+#include "host/common/drive_map.h"
 #include "host/common/last_error.h"
 #include "host/win32/host_calls.h"
 #include "host/win32/host_text.h"
@@ -95,25 +95,14 @@ bool OnRoot(const std::wstring& root, const std::wstring& dir) {
   return dir.size() == root.size() || IsSlash(root.back()) || IsSlash(dir[root.size()]);
 }
 
-// ---- The drive table ----
-
-bool ParseDrives(const char* text, DriveTable& table, std::string& message) {
-  table = {};
-  if (text == nullptr || *text == 0) {  // Windows' own drives
-    DWORD present = GetLogicalDrives();
-    for (int i = 0; i < 26; ++i)
-      if ((present & (1u << i)) != 0) table[i] = std::wstring(1, static_cast<wchar_t>(L'A' + i)) + L":\\";
-    return true;
-  }
-  return ForEachDrive(text, "C=C:\\folder", message, [&](int drive, const std::string& folder) {
-    std::wstring wide = host_text::FromUtf8(folder);
-    if (RootLength(wide) == 0) return false;
-    table[drive] = Canonical(wide);
-    return true;
-  });
+const char* FolderProblem(const char* folder) {
+  return RootLength(host_text::FromUtf8(folder)) > 0 ? nullptr
+                                                     : "must be a full path, such as C:\\BBS";
 }
 
 }  // namespace
+
+const drives::FolderRules kFolderRules = {"C=C:\\folder", FolderProblem};
 
 int ErrorOf(DWORD error) {
   switch (error) {
@@ -147,7 +136,7 @@ int ErrorOf(DWORD error) {
     case ERROR_FILE_TOO_LARGE: return kFileTooLarge;
     case ERROR_CANT_ACCESS_FILE: return kSymbolicLink;
     default:
-      KeepHostErrorText(host_text::SystemMessage(error));
+      KeepHostErrorText(host_text::SystemMessage(error).c_str());
       return kHostError;
   }
 }
@@ -217,77 +206,61 @@ int AnyEntryMatches(const std::wstring& dir, const char* pattern, uint8_t mask, 
 
 }  // namespace
 
-bool InitDrives(const char* drives, const std::string& host_cwd, std::string& message) {
+StartProblem InitDrives(const DriveFolders& drives, const char* host_cwd, ShortString<255>& name) {
   DriveTable table;
-  if (!ParseDrives(drives, table, message)) return false;
-  std::wstring cwd = host_cwd.empty() ? std::wstring() : Canonical(host_text::FromUtf8(host_cwd));
-  int drive = cwd.empty() ? -1 : DriveHolding(table, cwd, OnRoot);
-  if (drive < 0) {
-    message = NoDriveMessage(host_cwd, "C=C:\\folder");
-    return false;
+  bool any = false;
+  for (int i = 0; i < 26; ++i) {
+    if (drives.folder[i] != nullptr) table[i] = Canonical(host_text::FromUtf8(drives.folder[i]));
+    any = any || drives.folder[i] != nullptr;
   }
+  DWORD present = any ? 0 : GetLogicalDrives();  // none mapped: Windows' own drives
+  for (int i = 0; i < 26; ++i)
+    if ((present & (1u << i)) != 0) table[i] = std::wstring(1, static_cast<wchar_t>(L'A' + i)) + L":\\";
+  std::wstring cwd = host_cwd[0] == 0 ? std::wstring() : Canonical(host_text::FromUtf8(host_cwd));
+  int drive = cwd.empty() ? -1 : drives::DriveHolding(table, cwd, OnRoot);
+  if (drive < 0) return StartProblem::kNoDrive;
   // The door sees the current folder by its short names.
   Parts spelling = Components(ShortForm(cwd));
-  size_t below_root = Components(table[drive]).size();
-  std::vector<std::string> components;
-  for (size_t i = below_root; i < spelling.size(); ++i) {
+  StartDirectory start(drive);
+  for (size_t i = Components(table[drive]).size(); i < spelling.size(); ++i) {
     std::string part;
-    if (!host_text::ToCp437(spelling[i], part)) {
-      message = UnnameableMessage(host_cwd, host_text::ToUtf8(spelling[i]));
-      return false;
-    }
-    components.push_back(part);
+    if (host_text::ToCp437(spelling[i], part) && start.Add(part.c_str())) continue;
+    name = host_text::ToUtf8(spelling[i]).c_str();
+    return StartProblem::kUnnameable;
   }
-  CurrentDirs dirs;
-  if (!CurrentDirsAt(drive, components, host_cwd, dirs, message)) return false;
+  if (!start.Enter()) return StartProblem::kTooLong;
   roots = table;
-  Current() = dirs;
-  return true;
+  return StartProblem::kNone;
 }
 
 // Windows' drive letters are its own: nothing is assumed.
 void SetDrivesAssumed(bool) {}
 bool DrivesAssumed() { return false; }
 
-namespace {
-std::string drive_map_description = "Drive map: Windows' own drive letters\n";
-}  // namespace
-
-void SetDriveMapDescription(const std::string& description) { drive_map_description = description; }
-
-bool DriveMapLine(int index, Path& line) {
-  size_t start = 0;
-  for (int i = 0; i < index && start < drive_map_description.size(); ++i)
-    start = drive_map_description.find('\n', start) + 1;
-  if ((start == 0 && index > 0) || start >= drive_map_description.size()) return false;
-  size_t end = drive_map_description.find('\n', start);
-  line.AssignCut(host_text::ForMessage(host_text::FromUtf8(drive_map_description.substr(start, end - start))).c_str());
-  return true;
-}
-
-std::string HostPath(const char* dos_name) {
-  Path full;
-  HostName host;
-  if (FullName(dos_name, Current(), full) != kOk) return {};
-  return ToHost(full, host) == kOk ? host_text::ToUtf8(host.path) : std::string();
-}
-
 void CurrentHostFolder(Path& folder) {
   Path full;
   HostName host;
   folder.Clear();
-  if (FullName(".", Current(), full) != kOk || ToHost(full, host) != kOk) return;
-  folder.AssignCut(host_text::ForMessage(Canonical(host.path)).c_str());
+  if (Resolve(".", full, host) == kOk) folder = host_text::ForMessage(Canonical(host.path)).c_str();
+}
+
+const char* DriveMapAdvice() { return "Is TOLVANE_DRIVES set as when it was made? See --help."; }
+
+// A command for cmd, which takes the rest of the line as the value.
+void ShortPathAdvice(Path& advice) {
+  Path folder;
+  CurrentHostFolder(folder);
+  advice = "Map a drive to the door's folder for a short DOS path, as in set TOLVANE_DRIVES=D=";
+  advice.Append(folder);
+  advice.Append(" (see --help).");
 }
 
 int FindFirst(const char* name, uint8_t attribute_mask) {
   Path full, last;
   HostName host;
-  if (name[0] == 0) return kFileNotFound;
-  int code = ResolveSearch(name, full, last, host);
-  if (code != kOk) return Report(code);
+  int code = ResolveFind(name, full, last, host);
+  if (code != kOk) return code;
   if (!IsDirectory(host.attributes)) return Report(kPathNotFound);
-  if (last.Empty()) return Report(kFileNotFound);  // a root has no entry of its own
   if (HasWildcards(last.CStr())) {
     bool found = false;
     code = AnyEntryMatches(host.path, last.CStr(), attribute_mask, found);
@@ -300,15 +273,14 @@ int FindFirst(const char* name, uint8_t attribute_mask) {
   return kOk;
 }
 
-int ChangeDirectory(const char* name) {
-  Path full;
-  HostName host;
-  int code = ResolvePlain(name, kPathNotFound, full, host);
-  if (code != kOk) return Report(code == kFileNotFound ? kPathNotFound : code);
-  if (!host.exists || !IsDirectory(host.attributes)) return Report(kPathNotFound);
-  Current().drive = full[0];
-  Current().DirOf(full[0]).Assign(full.text + 2, full.length - 2);
+int GetCurrentDirectory(Path& path) {
+  CurrentDirectoryName(path);
   return kOk;
+}
+
+int ChangeDirectory(const char* name) {
+  HostName host;
+  return ChangeInto(name, host, [](const HostName& entry) { return IsDirectory(entry.attributes) ? kOk : kPathNotFound; });
 }
 
 // Windows keeps one entry per name whatever its case: resolving the name is

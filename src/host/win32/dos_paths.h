@@ -10,6 +10,7 @@
 
 #include "platform/dos.h"
 #include "host/common/dos_resolve.h"
+#include "host/common/drive_map.h"
 #include "host/common/last_error.h"
 
 namespace dos {
@@ -32,6 +33,9 @@ int ToHost(const Path& full, HostName& host);
 // The host directory a DOS name ("" for the current one) stands for, which
 // must be there.
 int ResolveDirectory(const char* name, Path& full, HostName& host);
+
+// A drive's folder on Windows is a full path: "C:\BBS" or "\\server\share".
+extern const drives::FolderRules kFolderRules;
 
 constexpr bool IsDirectory(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 constexpr bool ReadOnly(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_READONLY) != 0; }

@@ -1,6 +1,7 @@
-// The Windows host's DOS file services on real folders: Windows' drive
-// letters and TOLVANE_DRIVES, names found without case, the read-only
-// attribute, devices, temporary files and the lock.
+// The Windows host's own side of the DOS services, on real folders:
+// Windows' drive letters and short names, TOLVANE_DRIVES, devices, and the
+// temporary files of runs that ended. What every host answers alike is
+// platform/dos_test.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,12 +11,23 @@
 
 #include "platform/dos.h"
 #include "platform/dos_host.h"
+#include "host/common/drive_map.h"
+#include "host/win32/dos_paths.h"
 #include "host/win32/host_calls.h"
+#include "host/win32/host_text.h"
 
 namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The host path a DOS name stands for, in UTF-8; empty when it lies on no
+// drive.
+std::string HostPath(const char* dos_name) {
+  Path full;
+  HostName host;
+  return Resolve(dos_name, full, host) == kOk ? host_text::ToUtf8(host.path) : "";
+}
 
 class Win32Dos : public ::testing::Test {
  protected:
@@ -36,8 +48,15 @@ class Win32Dos : public ::testing::Test {
     fs::remove_all(root_);
   }
   void Map(const std::string& drives, const fs::path& cwd) {
-    std::string message;
-    ASSERT_TRUE(InitDrives(drives.c_str(), cwd.string(), message)) << message;
+    std::string message = Start(drives, cwd);
+    ASSERT_EQ(message, "");
+  }
+  // Starts in cwd with the drives as TOLVANE_DRIVES writes them; the
+  // message when they or the folder are refused.
+  static std::string Start(const std::string& drives, const fs::path& cwd) {
+    Message message;
+    bool started = ::drives::StartFromVariable(drives.c_str(), cwd.string().c_str(), kFolderRules, message);
+    return started ? "" : message.Text();
   }
   void Put(const std::string& relative, const std::string& bytes) const {
     std::ofstream(root_ / "DOOR" / relative, std::ios::binary) << bytes;
@@ -59,17 +78,14 @@ class Win32Dos : public ::testing::Test {
   fs::path root_;
 };
 
-TEST_F(Win32Dos, CurrentDirectoryAndNamesWithoutCase) {
+// The current directory is the door's folder as the drive's folder holds
+// it, and a name below it lies below that folder.
+TEST_F(Win32Dos, NamesLieBelowTheDrivesFolder) {
   Path cwd;
   GetCurrentDirectory(cwd);
   EXPECT_EQ(std::string(cwd.CStr()), "C:\\DOOR");
   Put("tolvane.cfg", "10\r\n");
-  EXPECT_EQ(ReadAll("TOLVANE.CFG"), "10\r\n");
   EXPECT_EQ(ReadAll("C:\\door\\Tolvane.Cfg"), "10\r\n");
-  EXPECT_EQ(FindFirst("TOLVANE.C?G", kAnyEntry), kOk);
-  EXPECT_EQ(FindFirst("*.XYZ", kAnyEntry), kNoMoreFiles);
-  EXPECT_EQ(FindFirst("NOWHERE\\X", kAnyEntry), kPathNotFound);
-  EXPECT_EQ(FindFirst("D:\\X", kAnyEntry), kInvalidDrive) << "only C: is mapped";
   EXPECT_EQ(HostPath("C:\\DOOR\\X"), (root_ / "DOOR" / "X").string());
 }
 
@@ -97,53 +113,15 @@ TEST_F(Win32Dos, DriveMapsThatCannotBeUsedAreRefusedByName) {
     const char* said;
   };
   const Case cases[] = {
-      {"C=relative\\path", root_ / "DOOR", "maps no drive"},
+      {"C=relative\\path", root_ / "DOOR", "must be a full path, such as C:\\BBS"},
       {"C", root_ / "DOOR", "maps no drive"},
       {"D=Q:\\elsewhere", root_ / "DOOR", "lies on no DOS drive"},
   };
   for (const Case& c : cases) {
-    std::string message;
-    EXPECT_FALSE(InitDrives(c.drives, c.cwd.string(), message)) << c.drives;
+    std::string message = Start(c.drives, c.cwd);
+    EXPECT_NE(message, "") << c.drives;
     EXPECT_NE(message.find(c.said), std::string::npos) << message;
   }
-}
-
-TEST_F(Win32Dos, ReadOnlyFilesAreNeitherWrittenErasedNorReplaced) {
-  Put("TOLVANE.CTL", "old");
-  Put("NEW.TMP", "new");
-  SetFileAttributesW((root_ / "DOOR" / "TOLVANE.CTL").c_str(), FILE_ATTRIBUTE_READONLY);
-  uint8_t attributes = 0;
-  ASSERT_EQ(GetAttributes("TOLVANE.CTL", attributes), kOk);
-  EXPECT_EQ(attributes & kReadOnly, kReadOnly);
-  Handle handle;
-  EXPECT_EQ(Open("TOLVANE.CTL", Access::kReadWrite, handle), kAccessDenied);
-  EXPECT_EQ(Create("TOLVANE.CTL", handle), kAccessDenied);
-  EXPECT_EQ(Erase("TOLVANE.CTL"), kAccessDenied);
-  EXPECT_EQ(ReplaceFile("NEW.TMP", "TOLVANE.CTL"), kAccessDenied);
-  EXPECT_EQ(Get("TOLVANE.CTL"), "old");
-  EXPECT_EQ(Get("NEW.TMP"), "new");
-}
-
-TEST_F(Win32Dos, ReplacingPutsTheNewFileInPlace) {
-  Put("TOLVANE.CFG", "old");
-  Path temporary;
-  Handle handle;
-  ASSERT_EQ(CreateTemporary("", temporary, handle), kOk);
-  std::string name = temporary.CStr();
-  // ~TL, five digits of the process, .$ and two of a count: a DOS name.
-  EXPECT_EQ(name.substr(0, 11), "C:\\DOOR\\~TL");
-  EXPECT_EQ(name.size(), 8u + 12u);
-  EXPECT_EQ(name.substr(16, 2), ".$");
-  uint16_t moved = 0;
-  ASSERT_EQ(Write(handle, "new", 3, moved), kOk);
-  ASSERT_EQ(Commit(handle), kOk);
-  ASSERT_EQ(Close(handle), kOk);
-  ASSERT_EQ(ReplaceFile(name.c_str(), "TOLVANE.CFG"), kOk);
-  EXPECT_EQ(Get("TOLVANE.CFG"), "new");
-  EXPECT_FALSE(fs::exists(root_ / "DOOR" / name.substr(8)));
-  bool same = false;
-  ASSERT_EQ(SameFile("TOLVANE.CFG", "C:\\DOOR\\tolvane.cfg", same), kOk);
-  EXPECT_TRUE(same);
 }
 
 TEST_F(Win32Dos, LeftoversOfEndedRunsAreCleared) {
@@ -164,47 +142,16 @@ TEST_F(Win32Dos, LeftoversOfEndedRunsAreCleared) {
   EXPECT_TRUE(fs::exists(root_ / "DOOR" / "~TLNOTE.TXT"));
 }
 
-TEST_F(Win32Dos, DevicesAndFoldersAreNoDoorFiles) {
+// Windows' device names stand for the devices in every folder: never door
+// files, whatever the extension.
+TEST_F(Win32Dos, DevicesAreNoDoorFiles) {
   Handle handle;
   EXPECT_EQ(Open("NUL", Access::kRead, handle), kNotAFile);
   EXPECT_EQ(Create("CON", handle), kNotAFile);
   EXPECT_EQ(Open("COM1.TXT", Access::kReadWrite, handle), kNotAFile);
   Put("NEW.TMP", "new");
   EXPECT_EQ(ReplaceFile("NEW.TMP", "LPT1"), kNotAFile);
-  ASSERT_EQ(MakeDirectory("CATEGORY"), kOk);
-  EXPECT_EQ(MakeDirectory("CATEGORY"), kAccessDenied);
-  EXPECT_EQ(Open("CATEGORY", Access::kRead, handle), kAccessDenied);
-  EXPECT_EQ(Erase("CATEGORY"), kAccessDenied);
-  EXPECT_EQ(FindFirst("CATEGORY", kArchive), kFileNotFound);
-  EXPECT_EQ(FindFirst("CATEGORY", kDirectory), kOk);
-}
-
-TEST_F(Win32Dos, TheDoorIsHeldByOneProgramAtATime) {
-  Handle first, second;
-  ASSERT_EQ(LockDirectory("", first), kOk);
-  EXPECT_EQ(LockDirectory("C:\\DOOR", second), kLockViolation);
-  ASSERT_EQ(MakeDirectory("OTHER"), kOk);
-  Handle other;
-  EXPECT_EQ(LockDirectory("OTHER", other), kOk) << "another folder is free";
-  ASSERT_EQ(Unlock(first), kOk);
-  EXPECT_EQ(LockDirectory("", second), kOk);
-}
-
-TEST_F(Win32Dos, HostFailuresAreTheHostsErrors) {
-  struct Case {
-    int error;
-    int expected;
-  };
-  const Case cases[] = {{ENOSPC, kDiskFull}, {EIO, kGeneralFailure}, {EMFILE, kTooManyOpenFiles},
-                        {EACCES, kAccessDenied}};
-  Put("TOLVANE.CFG", "x");
-  for (const Case& c : cases) {
-    host::CountCalls();
-    host::FailCall(1, c.error);
-    uint8_t attributes;
-    EXPECT_EQ(GetAttributes("TOLVANE.CFG", attributes), c.expected) << c.error;
-    EXPECT_EQ(GetAttributes("TOLVANE.CFG", attributes), kOk) << "the fault comes once";
-  }
+  EXPECT_EQ(Get("NEW.TMP"), "new");
 }
 
 }  // namespace

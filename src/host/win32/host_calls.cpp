@@ -35,6 +35,7 @@ DWORD Win32ErrorOf(int errno_value) {
     case EBUSY: return ERROR_SHARING_VIOLATION;
     case EEXIST: return ERROR_FILE_EXISTS;
     case EFBIG: return ERROR_FILE_TOO_LARGE;
+    case EXDEV: return ERROR_NOT_SAME_DEVICE;
     default: return ERROR_GEN_FAILURE;
   }
 }

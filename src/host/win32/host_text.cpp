@@ -4,6 +4,7 @@
 #include "host/win32/windows_api.h"
 
 #include "platform/cp437.h"
+#include "host/common/utf8.h"
 
 namespace host_text {
 
@@ -43,13 +44,10 @@ bool ToCp437(const std::wstring& wide, std::string& bytes) {
 }
 
 std::string ForMessage(const std::wstring& wide) {
-  std::string bytes;
-  for (wchar_t c : wide) {
-    uint8_t byte = '?';
-    if (!cp437::FromUnicode(static_cast<char32_t>(c), byte) || byte < 0x20) byte = '?';
-    bytes += static_cast<char>(byte);
-  }
-  return bytes;
+  std::string utf8 = ToUtf8(wide);
+  std::string bytes(utf8.size() + 1, '\0');
+  Utf8ToCp437(utf8.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+  return bytes.c_str();
 }
 
 std::string SystemMessage(unsigned long error) {

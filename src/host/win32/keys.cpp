@@ -1,5 +1,5 @@
-// Keys as the Windows console and input pipes deliver them, turned into the
-// keys of a PC keyboard. A console key event carries the PC scan code, so a
+// Keys as the Windows console delivers them, turned into the keys of a PC
+// keyboard. A console key event carries the PC scan code, so a
 // function or cursor key arrives as on DOS: 0 and then its scan code.
 #include "host/win32/windows_api.h"
 
@@ -30,21 +30,4 @@ int PcKeyFromEvent(const KEY_EVENT_RECORD& key) {
   if (key.wVirtualKeyCode == VK_F11) return kExtendedKey + scan::kF11;
   if (key.wVirtualKeyCode == VK_F12) return kExtendedKey + scan::kF12;
   return kExtendedKey + (key.wVirtualScanCode & 0xFF);
-}
-
-int Utf8KeyDecoder::Take(unsigned char byte) {
-  bool line_feed_after_return = after_return_ && byte == '\n';
-  after_return_ = byte == '\r';
-  if (line_feed_after_return) return kNoKey;
-  if (missing_ > 0 && (byte & 0xC0) == 0x80) {
-    partial_ = (partial_ << 6) | (byte & 0x3F);
-    return --missing_ > 0 ? kNoKey : PcKeyFromCharacter(partial_);
-  }
-  missing_ = 0;  // a character broken off: this byte starts afresh
-  if (byte < 0x80) return PcKeyFromCharacter(byte);
-  int more = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : -1;
-  if (more < 0 || byte >= 0xF8) return kNoKey;
-  partial_ = byte & (0x3F >> more);
-  missing_ = more;
-  return kNoKey;
 }

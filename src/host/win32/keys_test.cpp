@@ -1,4 +1,4 @@
-// Console key events and piped bytes as PC keys.
+// Console key events as PC keys.
 #include <gtest/gtest.h>
 
 #include "host/win32/terminals.h"
@@ -40,35 +40,6 @@ TEST(Win32Keys, EventsAsPcKeys) {
       {"a key let go", Key('A', 0x1E, L'a', FALSE), kNoKey},
   };
   for (const Case& c : cases) EXPECT_EQ(PcKeyFromEvent(c.key), c.expected) << c.name;
-}
-
-int Decode(const std::string& bytes, std::vector<int>& keys) {
-  Utf8KeyDecoder decoder;
-  for (unsigned char byte : bytes) {
-    int key = decoder.Take(byte);
-    if (key != kNoKey) keys.push_back(key);
-  }
-  return static_cast<int>(keys.size());
-}
-
-TEST(Win32Keys, PipedBytesInUtf8) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::vector<int> expected;
-  };
-  const Case cases[] = {
-      {"line ends of Windows and Unix", "a\r\nb\nc\r", {'a', 13, 'b', 13, 'c', 13}},
-      {"two-byte character", "\xC3\x84!", {0x8E, '!'}},
-      {"three-byte character", "\xE2\x96\xA0", {0xFE}},
-      {"a broken character keeps the key after it", "\xC3" "x", {'x'}},
-      {"Ctrl-C", "\x03", {kBreakKey}},
-  };
-  for (const Case& c : cases) {
-    std::vector<int> keys;
-    Decode(c.bytes, keys);
-    EXPECT_EQ(keys, c.expected) << c.name;
-  }
 }
 
 }  // namespace

@@ -1,18 +1,23 @@
-// Program entry on Windows: the command line first, then the drive table
-// (Windows' own drive letters, or TOLVANE_DRIVES), then the console control
-// handler and a terminal (the Win32 console, or plain when the output goes
-// to a file or a pipe), the console, and then the program's body.
+// Program entry on Windows, through RunOnHost (host/common/command_line.h):
+// what this host answers on the command line (its outputs, --drives, its
+// part of --help), and the start of a run: the drive table (Windows' own
+// drive letters, or TOLVANE_DRIVES), the console control handler and a
+// terminal (the Win32 console, or plain when the output goes to a file or a
+// pipe).
 #include "host/win32/windows_api.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/program.h"
 #include "host/common/command_line.h"
+#include "host/common/drive_map.h"
+#include "host/common/message.h"
+#include "host/common/screen_text.h"
+#include "host/win32/dos_paths.h"
 #include "host/win32/host_text.h"
 #include "host/win32/terminals.h"
 
@@ -71,9 +76,18 @@ bool CurrentDirectory(std::string& path, std::string& message) {
   return true;
 }
 
+// The drive map of TOLVANE_DRIVES, or Windows' own drive letters, set up
+// for the current directory; false with a message.
 bool SetUpDrives(std::string& cwd, std::string& message) {
-  return CurrentDirectory(cwd, message) &&
-         dos::InitDrives(Environment(L"TOLVANE_DRIVES").c_str(), cwd, message);
+  Message said;
+  if (!CurrentDirectory(cwd, message)) return false;
+  std::string variable = Environment(L"TOLVANE_DRIVES");
+  std::string described = variable.empty() ? "Drive map: Windows' own drive letters\n"
+                                           : "Drive map: TOLVANE_DRIVES=" + variable + "\n";
+  dos::SetDriveMapDescription(described.c_str());
+  if (drives::StartFromVariable(variable.c_str(), cwd.c_str(), dos::kFolderRules, said)) return true;
+  message = said.Text();
+  return false;
 }
 
 // --drives: the map in use and the current directory as DOS sees it. 1 when
@@ -87,9 +101,12 @@ int PrintDrives(const char* name) {
     std::printf("Drives: TOLVANE_DRIVES=%s\n", drives.c_str());
   std::string cwd, message;
   bool mapped = SetUpDrives(cwd, message);
-  std::string dos_cwd = mapped ? CurrentDosDirectory() : "on no DOS drive";
+  char dos_cwd[dos::Path::kMax * 3 + 1] = "on no DOS drive";
+  dos::Path path;
+  if (mapped && dos::GetCurrentDirectory(path) == dos::kOk)
+    TextForTerminal(path.CStr(), Charset::kUtf8, dos_cwd, sizeof dos_cwd);
   // The folder's own name may hold characters the console's code page lacks.
-  std::printf("Current directory: %s (", dos_cwd.c_str());
+  std::printf("Current directory: %s (", dos_cwd);
   std::fflush(stdout);
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   std::wstring folder = host_text::FromUtf8(cwd);
@@ -105,28 +122,33 @@ int PrintDrives(const char* name) {
   return 1;
 }
 
-// The console terminal when both ends are the console, else the plain one.
-Terminal* ChooseTerminal(const char* name) {
-  if (IsConsole(GetStdHandle(STD_INPUT_HANDLE)) && IsConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
-    if (Terminal* terminal = OpenConsoleTerminal()) return terminal;
+void Write(const char* text) { std::fputs(text, stdout); }
+void WriteError(const char* line) { PrintError(line); }
+void HelpEnd(const char* name) { std::printf("More in %s.txt.\n", name); }
+
+const HostOutput kOutput = {Write,     WriteError, OutputWritten, PrintDrives,
+                            "--drives | --help | -h | --version",  kHostNotes, HelpEnd,
+                            "--help", true};
+
+// Starts a run: the drive table for the current directory, the control
+// handler for Ctrl-C and Ctrl-Break, and the console terminal when both ends
+// are the console, else the plain one; null, having said why, where the run
+// cannot start.
+Terminal* Start(const char* name) {
+  std::string cwd, message;
+  if (!SetUpDrives(cwd, message)) {
+    PrintError(std::string(name) + ": " + message);
+    return nullptr;
   }
-  return OpenPlainTerminal(name);
+  console_break::Install();
+  Terminal* console = nullptr;
+  if (IsConsole(GetStdHandle(STD_INPUT_HANDLE)) && IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)))
+    console = OpenConsoleTerminal();
+  return console != nullptr ? console : OpenPlainTerminal(name);
 }
 
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
-  HostOptions options{kHostNotes, std::string(info.name) + ".txt", PrintDrives, OutputWritten,
-                      PrintError};
-  int answered = AnswerCommandLine(argc, argv, info, options);
-  if (answered >= 0) return answered;
-  std::string cwd, message;
-  if (!SetUpDrives(cwd, message)) {
-    PrintError(std::string(info.name) + ": " + message);
-    return 1;
-  }
-  console_break::Install();
-  InitConsole(ChooseTerminal(info.name));
-  body();
-  Halt(0);
+  return RunOnHost(argc, argv, info, body, kOutput, Start);
 }

@@ -9,10 +9,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/cp437.h"
 #include "host/win32/terminals.h"
 
@@ -25,7 +23,8 @@ class ConsoleTerminal final : public Terminal {
   bool Open();
   void Show(const ScreenModel& screen) override { Draw(screen, true); }
   int NextKey() override;
-  bool BreakTyped() override;
+  int LookForBreak() override;
+  EndRequest WhyEnd() override { return {}; }  // the console asks for no end of its own
   uint32_t Milliseconds() override { return static_cast<uint32_t>(GetTickCount64()); }
   void Sleep(unsigned milliseconds) override;
   void Sound(unsigned hertz) override { tone_ = hertz; }
@@ -40,7 +39,7 @@ class ConsoleTerminal final : public Terminal {
   void Draw(const ScreenModel& screen, bool may_wait);
   void DrawRow(const ScreenModel& screen, int row);
   void PlaceCursor(const ScreenModel& screen);
-  void WaitForRoom();
+  bool WaitForRoom();
   void AskForRoom();
   void ReadInput();
   void WaitForInput(DWORD milliseconds);
@@ -50,13 +49,11 @@ class ConsoleTerminal final : public Terminal {
   HANDLE in_ = nullptr, out_ = nullptr, buffer_ = nullptr;
   DWORD saved_in_mode_ = 0;
   bool colour_ = true;
-  Cell shown_[kScreenRows][kScreenColumns];
-  bool shown_valid_ = false;
+  SentScreen sent_;
   CONSOLE_CURSOR_INFO cursor_ = {0, FALSE};
   COORD cursor_at_ = {-1, -1};
-  std::deque<int> keys_;  // read from the console, not yet taken
-  bool break_key_ = false;  // Ctrl-C came as a key
-  bool resized_ = false;    // a new window size, not drawn for yet
+  KeysAhead<1 << 16> ahead_;  // keys and a new window size, read and not yet taken
+  bool break_key_ = false;    // Ctrl-C came as a key
   unsigned tone_ = 0;
 };
 
@@ -90,7 +87,7 @@ void ConsoleTerminal::FitScreen() {
   SetConsoleScreenBufferSize(buffer_, COORD{kColumns, kRows});
   SMALL_RECT whole = {0, 0, kColumns - 1, kRows - 1};
   SetConsoleWindowInfo(buffer_, TRUE, &whole);
-  shown_valid_ = false;
+  sent_.Forget();
 }
 
 bool ConsoleTerminal::LargeEnough() {
@@ -111,22 +108,16 @@ WORD ConsoleTerminal::AttributeOf(Cell cell) const {
 }
 
 void ConsoleTerminal::DrawRow(const ScreenModel& screen, int row) {
-  int first = 0, last = -1;
-  for (int col = 0; col < kScreenColumns; ++col) {
-    if (shown_valid_ && shown_[row][col] == screen.cells[row][col]) continue;
-    if (last < first) first = col;
-    last = col;
-  }
-  if (last < first) return;
+  int first = 0, last = 0;
+  if (!sent_.TakeRow(screen, row, first, last)) return;
   CHAR_INFO cells[kScreenColumns];
   for (int col = first; col <= last; ++col) {
-    Cell cell = screen.cells[row][col];
-    shown_[row][col] = cell;
+    Cell cell = sent_.At(col, row);
     cells[col - first].Char.UnicodeChar = static_cast<WCHAR>(cp437::ToUnicode(cell.glyph));
     cells[col - first].Attributes = AttributeOf(cell);
   }
-  SMALL_RECT area = {static_cast<SHORT>(first), static_cast<SHORT>(row), static_cast<SHORT>(last),
-                     static_cast<SHORT>(row)};
+  SMALL_RECT area = {static_cast<SHORT>(first - 1), static_cast<SHORT>(row - 1), static_cast<SHORT>(last - 1),
+                     static_cast<SHORT>(row - 1)};
   WriteConsoleOutputW(buffer_, cells, COORD{static_cast<SHORT>(last - first + 1), 1}, COORD{0, 0}, &area);
 }
 
@@ -148,27 +139,25 @@ void ConsoleTerminal::PlaceCursor(const ScreenModel& screen) {
 void ConsoleTerminal::Draw(const ScreenModel& screen, bool may_wait) {
   if (!LargeEnough()) {
     FitScreen();
-    if (!LargeEnough() && !may_wait) return;
-    if (!LargeEnough()) WaitForRoom();
+    if (!LargeEnough() && (!may_wait || !WaitForRoom())) return;
   }
-  for (int row = 0; row < kScreenRows; ++row) DrawRow(screen, row);
-  shown_valid_ = true;
+  for (int row = 1; row <= kScreenRows; ++row) DrawRow(screen, row);
   PlaceCursor(screen);
 }
 
 // A window smaller than the PC's screen cannot show it: ask for a larger one
-// and wait until the console is resized. Keys typed meanwhile are dropped,
-// but Ctrl-C leaves as it does everywhere.
-void ConsoleTerminal::WaitForRoom() {
+// and wait until the console is resized. Keys typed meanwhile are dropped;
+// Ctrl-C stops the wait (false) and is kept for the next look.
+bool ConsoleTerminal::WaitForRoom() {
   while (!LargeEnough()) {
+    if (console_break::Pending() || break_key_) return false;
     AskForRoom();
     WaitForInput(INFINITE);
-    CheckBreak();
-    keys_.clear();
-    resized_ = false;
+    ahead_.Clear();
     FitScreen();
   }
-  shown_valid_ = false;
+  sent_.Forget();
+  return true;
 }
 
 void ConsoleTerminal::AskForRoom() {
@@ -184,21 +173,21 @@ void ConsoleTerminal::AskForRoom() {
   WriteConsoleOutputCharacterW(buffer_, text, static_cast<DWORD>(n > 0 ? n : 0), origin, &written);
 }
 
-// Takes what the console has for the program without waiting: keys into
-// the queue (a Ctrl-C that came as a key sets break_key_ and ends the look)
-// and a new window size into resized_.
+// Takes what the console has for the program without waiting: keys and a
+// new window size are kept ahead (a Ctrl-C that came as a key sets
+// break_key_ and ends the look).
 void ConsoleTerminal::ReadInput() {
   DWORD count = 0;
   while (!break_key_ && GetNumberOfConsoleInputEvents(in_, &count) && count > 0) {
     INPUT_RECORD record;
     DWORD read = 0;
     if (!ReadConsoleInputW(in_, &record, 1, &read) || read == 0) break;
-    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized_ = true;
+    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) ahead_.Keep(kResizedKey);
     if (record.EventType != KEY_EVENT) continue;
     int key = PcKeyFromEvent(record.Event.KeyEvent);
     if (key == kBreakKey) break_key_ = true;
     if (key == kBreakKey || key == kNoKey) continue;
-    for (WORD i = 0; i < record.Event.KeyEvent.wRepeatCount; ++i) keys_.push_back(key);
+    for (WORD i = 0; i < record.Event.KeyEvent.wRepeatCount; ++i) ahead_.Keep(key);
   }
 }
 
@@ -210,28 +199,21 @@ void ConsoleTerminal::WaitForInput(DWORD milliseconds) {
 
 int ConsoleTerminal::NextKey() {
   for (;;) {
-    if (BreakTyped()) return kBreakKey;
-    if (resized_) {
-      resized_ = false;
-      Draw(TheScreen(), true);
-    }
-    if (!keys_.empty()) {
-      int key = keys_.front();
-      keys_.pop_front();
-      return key;
-    }
+    if (LookForBreak() == kBreakKey) return kBreakKey;
+    int key = ahead_.Next();
+    if (key != kNoKey) return key;
     WaitForInput(INFINITE);
   }
 }
 
 // A Ctrl-C typed after other keys still counts at once; the keys before it
 // stay for NextKey.
-bool ConsoleTerminal::BreakTyped() {
-  if (console_break::Take()) return true;
+int ConsoleTerminal::LookForBreak() {
+  if (console_break::Take()) return kBreakKey;
   ReadInput();
-  if (!break_key_) return false;
+  if (!break_key_) return kNoKey;
   break_key_ = false;
-  return true;
+  return kBreakKey;
 }
 
 // A pause while a tone sounds is the tone: Beep takes its time itself. A
@@ -294,7 +276,7 @@ void ConsoleTerminal::End(const ScreenModel& screen, int exit_code, const char* 
   PrintFinalScreen(screen);
   // The final screen shows the message; on the console once is enough.
   HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-  if (message != nullptr && !IsConsole(error)) WriteAll(error, TextForTerminal(message, true) + "\r\n");
+  if (message != nullptr && !IsConsole(error)) WriteLine(error, message);
   std::exit(exit_code);
 }
 

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/console.h"
 #include "host/win32/terminals.h"
 
 namespace {
@@ -20,7 +19,8 @@ class PlainTerminal final : public Terminal {
   int NextKey() override;
   // Only Ctrl-C through the console: standard input holds the keys of
   // later questions.
-  bool BreakTyped() override { return console_break::Take(); }
+  int LookForBreak() override { return console_break::Take() ? kBreakKey : kNoKey; }
+  EndRequest WhyEnd() override { return {1, end_of_input_.c_str()}; }
   uint32_t Milliseconds() override { return static_cast<uint32_t>(GetTickCount64()); }
   void Sleep(unsigned milliseconds) override;
   void Sound(unsigned) override {}
@@ -29,19 +29,20 @@ class PlainTerminal final : public Terminal {
   [[noreturn]] void End(const ScreenModel& screen, int exit_code, const char* message) override;
 
  private:
-  // The next byte of input; -1 at its end, -3 when a break came first.
+  // The next byte of input, or the next key of the console's input; kEndKey
+  // at the end, kNoKey when a break came first.
   int NextByte();
   int NextConsoleKey();
 
-  std::string program_name_;
+  std::string end_of_input_;  // the message when the keys run out
   HANDLE in_ = nullptr;
   bool console_input_ = false;
   bool pipe_ = false;
-  Utf8KeyDecoder decoder_;
+  KeyDecoder<Utf8Decoder> decoder_;
 };
 
 void PlainTerminal::Open(const char* program_name) {
-  program_name_ = program_name;
+  end_of_input_ = std::string(program_name) + ": end of input";
   in_ = GetStdHandle(STD_INPUT_HANDLE);
   console_input_ = IsConsole(in_);
   pipe_ = GetFileType(in_) == FILE_TYPE_PIPE;
@@ -51,7 +52,7 @@ void PlainTerminal::Open(const char* program_name) {
 // wait for the break meanwhile.
 int PlainTerminal::NextByte() {
   for (;;) {
-    if (console_break::Pending()) return -3;
+    if (console_break::Pending()) return kNoKey;
     DWORD available = 0;
     if (pipe_ && PeekNamedPipe(in_, nullptr, 0, nullptr, &available, nullptr) && available == 0) {
       WaitForSingleObject(console_break::Event(), 10);
@@ -59,19 +60,19 @@ int PlainTerminal::NextByte() {
     }
     unsigned char byte;
     DWORD n = 0;
-    if (!ReadFile(in_, &byte, 1, &n, nullptr) || n == 0) return -1;
+    if (!ReadFile(in_, &byte, 1, &n, nullptr) || n == 0) return kEndKey;
     return byte;
   }
 }
 
 int PlainTerminal::NextConsoleKey() {
   for (;;) {
-    if (console_break::Pending()) return -3;
+    if (console_break::Pending()) return kNoKey;
     HANDLE waits[2] = {in_, console_break::Event()};
     if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) continue;
     INPUT_RECORD record;
     DWORD read = 0;
-    if (!ReadConsoleInputW(in_, &record, 1, &read)) return -1;
+    if (!ReadConsoleInputW(in_, &record, 1, &read)) return kEndKey;
     if (read == 1 && record.EventType == KEY_EVENT) {
       int key = PcKeyFromEvent(record.Event.KeyEvent);
       if (key != kNoKey) return key;
@@ -82,18 +83,8 @@ int PlainTerminal::NextConsoleKey() {
 int PlainTerminal::NextKey() {
   for (;;) {
     if (console_break::Take()) return kBreakKey;
-    if (console_input_) {
-      int key = NextConsoleKey();
-      if (key != -3) return key;
-      continue;
-    }
-    int byte = NextByte();
-    if (byte == -3) continue;
-    if (byte == -1) {
-      std::string message = program_name_ + ": end of input";
-      End(TheScreen(), 1, message.c_str());
-    }
-    int key = decoder_.Take(static_cast<unsigned char>(byte));
+    int key = console_input_ ? NextConsoleKey() : NextByte();
+    if (!console_input_ && key >= 0) key = decoder_.Take(static_cast<unsigned char>(key));
     if (key != kNoKey) return key;
   }
 }
@@ -103,11 +94,10 @@ void PlainTerminal::Sleep(unsigned milliseconds) {
 }
 
 void PlainTerminal::End(const ScreenModel& screen, int exit_code, const char* message) {
-  std::string lines;
-  for (int row = 1; row <= LastRowToKeep(screen); ++row) lines += RowAsText(screen, row, true) + "\r\n";
   std::fflush(stdout);
-  WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), lines);
-  if (message != nullptr) WriteAll(GetStdHandle(STD_ERROR_HANDLE), TextForTerminal(message, true) + "\r\n");
+  WriteLastScreen(screen, Charset::kUtf8, "\r\n",
+                  [](const char* text) { WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), text); });
+  if (message != nullptr) WriteLine(GetStdHandle(STD_ERROR_HANDLE), message);
   std::exit(exit_code);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/screen_model.h"
 #include "platform/terminal.h"
 #include "host/common/pc_keys.h"
+#include "host/common/utf8.h"
 #include "host/common/screen_text.h"
 
 // The console terminal when standard input and output are both the
@@ -38,24 +39,12 @@ HANDLE Event();
 // like.
 int PcKeyFromEvent(const KEY_EVENT_RECORD& key);
 
-// Keys from typed bytes in UTF-8; a line feed right after a return is the
-// same line end, and a byte that cannot go on with the bytes before it
-// drops them and is taken afresh.
-class Utf8KeyDecoder {
- public:
-  // The key the byte completes; kNoKey while a character is incomplete.
-  int Take(unsigned char byte);
-
- private:
-  char32_t partial_ = 0;
-  int missing_ = 0;
-  bool after_return_ = false;
-};
-
 // The character a cell shows (a blank where it shows nothing).
 wchar_t CellCharacter(Cell cell);
 // Writes all the bytes to the handle (a file or a pipe).
 void WriteAll(HANDLE out, const std::string& bytes);
+// Writes a code page 437 line to the handle in UTF-8, with its line end.
+void WriteLine(HANDLE out, const char* cp437_line);
 // True when the handle is a console (input or screen buffer).
 bool IsConsole(HANDLE handle);
 
