@@ -225,7 +225,7 @@ StartProblem InitDrives(const DriveFolders& drives, const char* host_cwd, ShortS
   for (size_t i = Components(table[drive]).size(); i < spelling.size(); ++i) {
     std::string part;
     if (host_text::ToCp437(spelling[i], part) && start.Add(part.c_str())) continue;
-    name = host_text::ToUtf8(spelling[i]).c_str();
+    name.AssignCut(host_text::ToUtf8(spelling[i]).c_str());  // named in a message
     return StartProblem::kUnnameable;
   }
   if (!start.Enter()) return StartProblem::kTooLong;
@@ -241,7 +241,8 @@ void CurrentHostFolder(Path& folder) {
   Path full;
   HostName host;
   folder.Clear();
-  if (Resolve(".", full, host) == kOk) folder = host_text::ForMessage(Canonical(host.path)).c_str();
+  if (Resolve(".", full, host) == kOk)
+    folder.AssignCut(host_text::ForMessage(Canonical(host.path)).c_str());  // named in a message
 }
 
 const char* DriveMapAdvice() { return "Is TOLVANE_DRIVES set as when it was made? See --help."; }
