@@ -251,7 +251,12 @@ void CategoryScreen() {
     if (error != dos::kOk) {
       ShortString<255> reason(" cannot be entered: ");
       reason.Append(dos::ErrorText(error));
-      reason.Append(". Is TOLVANE_DRIVES set as when it was made? See tl-utils --help.");
+      reason.Append(".");
+      const char* advice = dos::DriveMapAdvice();
+      if (advice[0] != 0) {
+        reason.Append(" ");
+        reason.Append(advice);
+      }
       ShortString<255> what("The category directory ");
       what.Append(Settings.CategoryDirectory);
       Refuse(what.CStr(), reason.CStr());
