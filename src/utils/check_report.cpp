@@ -71,7 +71,7 @@ constexpr FindingText kTexts[] = {
     {P, "{F} cannot be read: {D}: the door finds no words."},
     {W, "{F} ends in {A} bytes that make no whole 13-byte record: the door passes over them, "
         "and the next addition writes over them."},
-    {L, "{F}: {A} category files catalogued."},
+    {L, "{F}: category files catalogued: {A}."},
     {P, "{F} record {A}, \"{D}\", {E}: the door cannot open it as a file of the category "
         "directory. Mend: tl-utils~--remove~\"{D}\"."},
     {W, "{F} record {A}, \"{D}\", is not in upper case, as A stores names: A would add the "
