@@ -21,23 +21,36 @@ int OpenCatalogue(CatalogueReader& reader) {
   return dos::kOk;
 }
 
-bool NextCatalogueRecord(CatalogueReader& reader, CatalogueRecord& record) {
-  if (reader.handle < 0 || reader.taken == reader.records) return false;
+namespace {
+
+// The next record's bytes in the block, reading the next block when this
+// one is used up; null after the last record or on a failure.
+const uint8_t* NextRecordBytes(CatalogueReader& reader) {
+  if (reader.handle < 0 || reader.taken == reader.records) return nullptr;
   if (reader.at == reader.filled) {
     reader.at = 0;
     reader.error = dos::Read(reader.handle, reader.block, sizeof reader.block, reader.filled);
     // The file was measured when it was opened: a record short of its
     // bytes now is a failure to read, not the end of the catalogue.
     if (reader.error == dos::kOk && reader.filled < kCatalogueRecordSize) reader.error = dos::kReadFault;
-    if (reader.error != dos::kOk) return false;
+    if (reader.error != dos::kOk) return nullptr;
     reader.filled = static_cast<uint16_t>(reader.filled / kCatalogueRecordSize * kCatalogueRecordSize);
   }
   const uint8_t* bytes = reader.block + reader.at;
-  // A length byte past 12 is read as 12, all the record holds.
-  int length = bytes[0] > 12 ? 12 : bytes[0];
-  record.AssignCut(reinterpret_cast<const char*>(bytes + 1), length);
   reader.at = static_cast<uint16_t>(reader.at + kCatalogueRecordSize);
   ++reader.taken;
+  return bytes;
+}
+
+// A length byte past 12 is read as 12, all the record holds.
+int NameLength(const uint8_t* bytes) { return bytes[0] > 12 ? 12 : bytes[0]; }
+
+}  // namespace
+
+bool NextCatalogueRecord(CatalogueReader& reader, CatalogueRecord& record) {
+  const uint8_t* bytes = NextRecordBytes(reader);
+  if (bytes == nullptr) return false;
+  record.AssignCut(reinterpret_cast<const char*>(bytes + 1), NameLength(bytes));
   return true;
 }
 
@@ -67,9 +80,17 @@ CatalogueScan ScanCatalogue(const CatalogueRecord& name) {
   CatalogueScan scan;
   if (OpenCatalogue(reader) != dos::kOk) FailOnFile("Cannot read", kCatalogueFile, reader.error);
   scan.records = reader.records;
-  CatalogueRecord record;
-  for (int32_t i = 0; scan.found < 0 && NextCatalogueRecord(reader, record); ++i)
-    if (record == name) scan.found = i;
+  // Each record is compared where it lies in the block: its length, then
+  // its name, byte for byte.
+  for (int32_t i = 0; scan.found < 0; ++i) {
+    const uint8_t* bytes = NextRecordBytes(reader);
+    if (bytes == nullptr) break;
+    int length = NameLength(bytes);
+    if (length != name.length) continue;
+    int same = 0;
+    while (same < length && bytes[1 + same] == static_cast<uint8_t>(name.text[same])) ++same;
+    if (same == length) scan.found = i;
+  }
   int error = reader.error;
   CloseCatalogue(reader);
   if (error != dos::kOk) FailOnFile("Cannot read", kCatalogueFile, error);

@@ -24,7 +24,7 @@ constexpr const char kWordTotalFile[] = "TOLVANE.SIZ";
 // after the last whole record are not part of the catalogue.
 struct CatalogueReader {
   dos::Handle handle = -1;
-  uint8_t block[kCatalogueRecordSize * 157];
+  uint8_t block[kCatalogueRecordSize * 315];
   uint16_t filled = 0;
   uint16_t at = 0;
   int32_t records = 0;  // whole records in the file
