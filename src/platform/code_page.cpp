@@ -6,7 +6,7 @@ namespace code_page {
 namespace {
 
 int in_force = kPc;
-ShortString<127> origin;
+ShortString<255> origin;
 
 // Bytes 0 to 31: the symbols the PC's character generator draws for them.
 constexpr char16_t kLow[32] = {

@@ -21,7 +21,7 @@ constexpr bool Known(long number) { return number == kPc || number == kNordic; }
 
 // Puts the code page in force (one the tools do not know puts 437), with
 // the words, in code page bytes, that say where it came from
-// ("TOLVANE_CODEPAGE"); what passes 127 bytes is cut.
+// ("TOLVANE_CODEPAGE"); what passes 255 bytes is cut.
 void Set(int number, const char* origin);
 int InForce();
 // The code page in force and where it came from, for the sysop:

@@ -4,6 +4,7 @@
 
 #include "platform/code_page.h"
 #include "platform/short_string.h"
+#include "host/common/screen_text.h"
 #include "host/common/utf8.h"
 
 namespace code_page_setting {
@@ -89,7 +90,7 @@ bool FromFile(const char* path, const char* contents, int& number, Message& mess
 void PutInForce(int number, const char* origin_utf8) {
   // The words become the code page's own bytes: put it in force first.
   code_page::Set(number, "");
-  char words[128];
+  char words[256];
   Utf8ToCodePage(origin_utf8, words, sizeof words);
   code_page::Set(number, words);
 }
@@ -108,6 +109,16 @@ void FollowSystem(long active, const char* system) {
     words.Append(" is not known");
   }
   code_page::Set(code_page::kPc, words.CStr());
+}
+
+void DescribeInUtf8(char* out, int size) {
+  ShortString<255> line;
+  code_page::Describe(line);
+  if (size < 2) return;
+  TextForTerminal(line.CStr(), Charset::kUtf8, out, size - 1);  // room for the line feed
+  int n = LengthOf(out);
+  out[n] = '\n';
+  out[n + 1] = 0;
 }
 
 }  // namespace code_page_setting

@@ -30,6 +30,11 @@ void PutInForce(int number, const char* origin_utf8);
 // it was. system names it, in plain ASCII: "DOS's active code page".
 void FollowSystem(long active, const char* system);
 
+// The code page in force and where it came from, as --drives prints it:
+// "Code page: 865 (TOLVANE_CODEPAGE)" in UTF-8 and a line feed (at most
+// size - 1 bytes and a NUL).
+void DescribeInUtf8(char* out, int size);
+
 }  // namespace code_page_setting
 
 #endif  // TOLVANE_HOST_COMMON_CODE_PAGE_SETTING_H_

@@ -9,6 +9,7 @@
 
 #include "code_page_in_force.h"
 #include "platform/code_page.h"
+#include "host/common/screen_text.h"
 
 namespace code_page_setting {
 namespace {
@@ -99,6 +100,9 @@ TEST(CodePageSetting, TheOriginInTheCodePagesOwnBytes) {
   CodePageInForce restore(437);
   PutInForce(865, "/home/bj\xC3\xB8rn/.config/tolvane/codepage");
   EXPECT_EQ(InForce(), "Code page: 865 (/home/bj\x9Brn/.config/tolvane/codepage)");
+  char utf8[kMessageTextSize];
+  DescribeInUtf8(utf8, sizeof utf8);
+  EXPECT_STREQ(utf8, "Code page: 865 (/home/bj\xC3\xB8rn/.config/tolvane/codepage)\n");
   PutInForce(437, "/home/bj\xC3\xB8rn/.config/tolvane/codepage");
   EXPECT_EQ(InForce(), "Code page: 437 (/home/bj?rn/.config/tolvane/codepage)");
 }

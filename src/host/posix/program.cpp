@@ -14,9 +14,11 @@
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/program.h"
+#include "host/common/code_page_setting.h"
 #include "host/common/command_line.h"
 #include "host/common/message.h"
 #include "host/common/screen_text.h"
+#include "host/posix/code_page_places.h"
 #include "host/posix/drive_map.h"
 #include "host/posix/terminals.h"
 
@@ -58,9 +60,11 @@ bool CurrentDirectory(std::string& path, std::string& message) {
   return false;
 }
 
-// The map in use for the current directory; false with a message.
+// The code page (first: it names the folders) and the map in use for the
+// current directory; false with a message.
 bool ChooseMap(std::string& cwd, drives::Map& map, std::string& message) {
   return CurrentDirectory(cwd, message) &&
+         code_page_places::Choose(code_page_places::FromEnvironment(), message) &&
          drive_map::Choose(drive_map::FromEnvironment(), cwd, map, message);
 }
 
@@ -85,6 +89,9 @@ int PrintDrives(const char* name) {
     return 1;
   }
   std::fputs(drive_map::Describe(map, drive_map::FromEnvironment()).c_str(), stdout);
+  char code_page[kMessageTextSize];
+  code_page_setting::DescribeInUtf8(code_page, sizeof code_page);
+  std::fputs(code_page, stdout);
   bool mapped = SetUpDrives(cwd, map, message);
   char dos_cwd[dos::Path::kMax * 3 + 1] = "on no DOS drive";
   dos::Path path;
