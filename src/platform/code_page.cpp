@@ -7,6 +7,7 @@ namespace {
 
 int in_force = kPc;
 ShortString<255> origin;
+long reported = -1;  // the system's active code page, when it was followed
 
 // Bytes 0 to 31: the symbols the PC's character generator draws for them.
 constexpr char16_t kLow[32] = {
@@ -65,6 +66,12 @@ const Nordic* NordicByte(uint8_t byte) {
 void Set(int number, const char* words) {
   in_force = Known(number) ? number : kPc;
   origin.AssignCut(words);  // shown in a report
+  reported = -1;
+}
+
+void FollowSystem(long active, const char* system) {
+  Set(Known(active) ? static_cast<int>(active) : kPc, system);
+  reported = active;
 }
 
 int InForce() { return in_force; }
@@ -74,7 +81,15 @@ void Describe(ShortString<255>& line) {
   line.AppendNumber(in_force);
   if (origin.Empty()) return;
   line.Append(" (");
-  line.Append(origin);
+  if (reported >= 0 && !Known(reported)) {
+    line.Append("the default, as ");
+    line.Append(origin);
+    line.Append(" is ");
+    if (reported > 0) line.AppendNumber(reported);
+    else line.Append("not known");
+  } else {
+    line.Append(origin);
+  }
   line.Append(")");
 }
 

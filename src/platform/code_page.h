@@ -23,6 +23,10 @@ constexpr bool Known(long number) { return number == kPc || number == kNordic; }
 // the words, in code page bytes, that say where it came from
 // ("TOLVANE_CODEPAGE"); what passes 255 bytes is cut.
 void Set(int number, const char* origin);
+// Puts in force the code page the system reports as active (0 when it
+// reports none) when the tools take it, else 437; system names it, in plain
+// ASCII ("DOS's active code page"), and Describe says which it was.
+void FollowSystem(long active, const char* system);
 int InForce();
 // The code page in force and where it came from, for the sysop:
 // "Code page: 865 (TOLVANE_CODEPAGE)".

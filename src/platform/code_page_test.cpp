@@ -106,6 +106,35 @@ TEST(CodePages, OnlyTheKnownOnesAreTakenAndTheOriginIsSaid) {
   EXPECT_EQ(code_page::ToUnicode(0x9B), U'¢');
 }
 
+// The system's code page is taken when it is one of the two, and the
+// report says which it was; the code page in force changes with it.
+TEST(CodePages, FollowingTheSystem) {
+  CodePageInForce restore(437);
+  struct Case {
+    long active;
+    int in_force;
+    const char* line;
+  };
+  const Case cases[] = {
+      {865, 865, "Code page: 865 (DOS's active code page)"},
+      {437, 437, "Code page: 437 (DOS's active code page)"},
+      {850, 437, "Code page: 437 (the default, as DOS's active code page is 850)"},
+      {0, 437, "Code page: 437 (the default, as DOS's active code page is not known)"},
+  };
+  for (const Case& c : cases) {
+    code_page::FollowSystem(c.active, "DOS's active code page");
+    EXPECT_EQ(code_page::InForce(), c.in_force) << c.active;
+    EXPECT_EQ(code_page::ToUnicode(0x9B), c.in_force == 865 ? U'ø' : U'¢') << c.active;
+    ShortString<255> line;
+    code_page::Describe(line);
+    EXPECT_EQ(line, c.line);
+  }
+  code_page::Set(865, "a setting");
+  ShortString<255> line;
+  code_page::Describe(line);
+  EXPECT_EQ(line, "Code page: 865 (a setting)") << "a setting after the system's says only itself";
+}
+
 TEST(CodePage437, CharactersOutsideTheCodePageHaveNoByte) {
   uint8_t byte = 0x55;
   for (char32_t c : {U'€', U'ą', U'ł', U'日', U'\U0001F600'}) EXPECT_FALSE(code_page::FromUnicode(c, byte));

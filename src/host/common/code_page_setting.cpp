@@ -95,22 +95,6 @@ void PutInForce(int number, const char* origin_utf8) {
   code_page::Set(number, words);
 }
 
-void FollowSystem(long active, const char* system) {
-  if (code_page::Known(active)) {
-    code_page::Set(static_cast<int>(active), system);
-    return;
-  }
-  ShortString<127> words = "the default, as ";
-  words.Append(system);
-  if (active > 0) {
-    words.Append(" is ");
-    words.AppendNumber(active);
-  } else {
-    words.Append(" is not known");
-  }
-  code_page::Set(code_page::kPc, words.CStr());
-}
-
 void DescribeInUtf8(char* out, int size) {
   ShortString<255> line;
   code_page::Describe(line);

@@ -1,10 +1,8 @@
 // The board's code page as a sysop sets it, the same on every host: a
 // number, 437 or 865, in TOLVANE_CODEPAGE or alone on a line of a codepage
-// file (blank lines and lines that begin with # say nothing); or the code
-// page the system says is active (Windows' OEM code page, DOS's active code
-// page), taken when it is one of the two. A value refused names where it
-// was set. What is taken is put in force (platform/code_page.h) with the
-// words that say where it came from.
+// file (blank lines and lines that begin with # say nothing). A value
+// refused names where it was set. What is taken is put in force
+// (platform/code_page.h) with the words that say where it came from.
 #ifndef TOLVANE_HOST_COMMON_CODE_PAGE_SETTING_H_
 #define TOLVANE_HOST_COMMON_CODE_PAGE_SETTING_H_
 
@@ -25,10 +23,6 @@ bool FromFile(const char* path, const char* contents, int& number, Message& mess
 // Puts the code page in force, with where it came from in UTF-8 (a file's
 // path, the variable's name, "the default ...").
 void PutInForce(int number, const char* origin_utf8);
-// Puts in force the code page the system says is active (0 when it says
-// none): 437 or 865 as it is, 437 for any other, and words that say which
-// it was. system names it, in plain ASCII: "DOS's active code page".
-void FollowSystem(long active, const char* system);
 
 // The code page in force and where it came from, as --drives prints it:
 // "Code page: 865 (TOLVANE_CODEPAGE)" in UTF-8 and a line feed (at most

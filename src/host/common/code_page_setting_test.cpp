@@ -1,6 +1,6 @@
 // The code page setting's parser: the variable's values and a codepage
-// file's lines, each refusal naming where it was set; and the words that
-// say where the code page in force came from.
+// file's lines, each refusal naming where it was set; and the words, in the
+// code page put in force, that say where it came from.
 #include "host/common/code_page_setting.h"
 
 #include <gtest/gtest.h>
@@ -75,23 +75,6 @@ TEST(CodePageSetting, LinesOfAFile) {
       {"865\n865\n", "error: /etc/tolvane/codepage, line 2: a second code page (line 1 sets one)" + form},
   };
   for (const Case& c : cases) EXPECT_EQ(FromLines(c.text), c.expected) << '"' << c.text << '"';
-}
-
-// The system's code page is taken when it is one of the two, and the
-// report says which it was; the code page in force changes with it.
-TEST(CodePageSetting, FollowingTheSystem) {
-  CodePageInForce restore(437);
-  const Case cases[] = {
-      {"865", "Code page: 865 (DOS's active code page)"},
-      {"437", "Code page: 437 (DOS's active code page)"},
-      {"850", "Code page: 437 (the default, as DOS's active code page is 850)"},
-      {"0", "Code page: 437 (the default, as DOS's active code page is not known)"},
-  };
-  for (const Case& c : cases) {
-    FollowSystem(std::stol(c.text), "DOS's active code page");
-    EXPECT_EQ(InForce(), c.expected);
-    EXPECT_EQ(code_page::ToUnicode(0x9B), c.expected.find("865") != std::string::npos ? U'ø' : U'¢');
-  }
 }
 
 // Where it came from is said in the code page put in force: a folder named
