@@ -13,10 +13,12 @@
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/program.h"
+#include "host/common/code_page_setting.h"
 #include "host/common/command_line.h"
 #include "host/common/drive_map.h"
 #include "host/common/message.h"
 #include "host/common/screen_text.h"
+#include "host/win32/code_page_places.h"
 #include "host/win32/dos_paths.h"
 #include "host/win32/host_text.h"
 #include "host/win32/terminals.h"
@@ -94,12 +96,19 @@ bool SetUpDrives(std::string& cwd, std::string& message) {
 // the map is wrong or the current directory lies on no drive, for the tools
 // would refuse to start here.
 int PrintDrives(const char* name) {
+  std::string cwd, message;
+  if (!code_page_places::ChooseForProcess(message)) {
+    PrintError(std::string(name) + ": " + message);
+    return 1;
+  }
   std::string drives = Environment(L"TOLVANE_DRIVES");
   if (drives.empty())
     std::printf("Drives: Windows' own drive letters (TOLVANE_DRIVES is not set)\n");
   else
     std::printf("Drives: TOLVANE_DRIVES=%s\n", drives.c_str());
-  std::string cwd, message;
+  char code_page[kMessageTextSize];
+  code_page_setting::DescribeInUtf8(code_page, sizeof code_page);
+  std::fputs(code_page, stdout);
   bool mapped = SetUpDrives(cwd, message);
   char dos_cwd[dos::Path::kMax * 3 + 1] = "on no DOS drive";
   dos::Path path;
@@ -136,7 +145,8 @@ const HostOutput kOutput = {Write,     WriteError, OutputWritten, PrintDrives,
 // cannot start.
 Terminal* Start(const char* name) {
   std::string cwd, message;
-  if (!SetUpDrives(cwd, message)) {
+  // The code page first: it names the folders.
+  if (!code_page_places::ChooseForProcess(message) || !SetUpDrives(cwd, message)) {
     PrintError(std::string(name) + ": " + message);
     return nullptr;
   }
