@@ -1,7 +1,7 @@
 // The board's code page under DOS: the one DOS reports as active (DOS 3.3
-// and later, after NLSFUNC and MODE or KEYB changed it) when the tools take
-// it, else 437. Keys and the screen are DOS's bytes either way; the code
-// page says what they stand for in the programs' reports.
+// and later; CHCP shows it) when the tools take it, else 437. Keys and the
+// screen are DOS's bytes either way; the code page says what they stand
+// for in the programs' reports.
 #include "platform/code_page.h"
 #include "host/dos/dos_host.h"
 

@@ -24,7 +24,8 @@
 
 namespace {
 
-// What --help says of this host: how it maps DOS drives, and its terminal.
+// What --help says of this host: how it maps DOS drives, where the code
+// page is set, and its terminal.
 constexpr char kHostNotes[] =
     "DOS drives: the tools show and store DOS paths (C:\\DOOR\\CATEGORY); map the\n"
     "drive letters to directories as your DOS emulator does, in TOLVANE_DRIVES\n"
@@ -33,6 +34,8 @@ constexpr char kHostNotes[] =
     "(or ~/.dosemu/drive_c, when the current directory lies below it). E.g.\n"
     "  TOLVANE_DRIVES='C=/home/sysop/.dosemu/drive_c;D=/srv/bbs'\n"
     "--drives prints the map in use and the current directory's DOS path.\n\n"
+    "Code page: 437, or 865 on a Nordic board: the number in TOLVANE_CODEPAGE or,\n"
+    "once for all, alone in ~/.config/tolvane/codepage or /etc/tolvane/codepage.\n\n"
     "Terminal: 80x25 or larger; colour unless NO_COLOR is set. With input or\n"
     "output that is not a terminal, keys come from standard input and the\n"
     "last screen is printed.\n\n";

@@ -25,7 +25,8 @@
 
 namespace {
 
-// What --help says of this host: how it maps DOS drives, and its console.
+// What --help says of this host: how it maps DOS drives, how the code page
+// is set, and its console.
 constexpr char kHostNotes[] =
     "DOS drives: the tools show and store DOS paths (C:\\DOOR\\CATEGORY). The\n"
     "drive letters are Windows' own, and a folder with a long name is taken by\n"
@@ -33,6 +34,8 @@ constexpr char kHostNotes[] =
     "map the drives as its mount commands do (mount c c:\\bbs) in TOLVANE_DRIVES:\n"
     "  set TOLVANE_DRIVES=C=C:\\BBS;D=D:\\DOORS\n"
     "--drives prints the map in use and the current directory's DOS path.\n\n"
+    "Code page: 437, or 865 on a Nordic board: set TOLVANE_CODEPAGE=865, unless\n"
+    "Windows' OEM code page is 865 already.\n\n"
     "Console: 80x25; colour unless NO_COLOR is set. With input or output that\n"
     "is not the console, keys come from standard input and the last screen is\n"
     "printed.\n\n";
