@@ -9,7 +9,7 @@
 
 #include "screen_model.h"
 
-// A key as the terminal delivers it: a code page 437 byte (0 to 255), or an
+// A key as the terminal delivers it: a byte of the code page (0 to 255), or an
 // extended key (a function or cursor key) as kExtendedKey plus its PC scan
 // code. What a terminal gives besides keys has a name of its own, each
 // below 0.
@@ -19,7 +19,7 @@ constexpr int kBreakKey = -1;
 // Nothing to take: input the program ignores, or a character not yet
 // complete. Never given to the console.
 constexpr int kNoKey = -2;
-// A character was typed that code page 437 cannot hold: the line editor
+// A character was typed that the code page in force cannot hold: the line editor
 // refuses it with the alert tone, so that no answer shows what its file
 // would not keep.
 constexpr int kRefusedKey = -3;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fake_terminal.h"
-#include "platform/cp437.h"
+#include "platform/code_page.h"
 #include "utils/title_header.h"
 
 namespace {
@@ -17,7 +17,7 @@ std::string Utf8(const char* cp437_text) {
   std::string text;
   for (; *cp437_text != 0; ++cp437_text) {
     char bytes[4];
-    text.append(bytes, cp437::ToUtf8(static_cast<uint8_t>(*cp437_text), bytes));
+    text.append(bytes, code_page::ToUtf8(static_cast<uint8_t>(*cp437_text), bytes));
   }
   return text;
 }

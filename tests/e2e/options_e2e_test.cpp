@@ -1,7 +1,8 @@
 // The command-line options of both real programs: --help and -h say the
-// same, and --drives shows the drive map in use, where each drive came from
-// and the current directory's DOS path; a bad line of a drives file stops
-// either program, named with its file and line.
+// same, and --drives shows the drive map in use, where each drive came from,
+// the code page and where it came from, and the current directory's DOS
+// path; a bad line of a drives file, or a code page the tools do not take,
+// stops either program, named with where it was set.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -42,6 +43,7 @@ class OptionsE2e : public testing::Test {
     root_ = fs::canonical(pattern).string();
     door_ = root_ + "/DOOR";
     drives_ = root_ + "/config/tolvane/drives";
+    code_page_ = root_ + "/config/tolvane/codepage";
     fs::create_directories(door_);
     fs::create_directories(root_ + "/config/tolvane");
   }
@@ -93,8 +95,16 @@ class OptionsE2e : public testing::Test {
   void WriteDrives(const std::string& contents) const {
     std::ofstream(drives_, std::ios::binary) << contents;
   }
+  void WriteCodePage(const std::string& contents) const {
+    std::ofstream(code_page_, std::ios::binary) << contents;
+  }
+  // --drives' line when no code page is set.
+  std::string DefaultCodePage() const {
+    return "Code page: 437 (the default, as none is set in TOLVANE_CODEPAGE, " + code_page_ +
+           " or /etc/tolvane/codepage)\n";
+  }
 
-  std::string root_, door_, drives_;
+  std::string root_, door_, drives_, code_page_;
 };
 
 TEST_F(OptionsE2e, HelpAndHSayTheSameInEightyColumns) {
@@ -125,12 +135,12 @@ TEST_F(OptionsE2e, DrivesShowsTheMapAndTheCurrentDirectory) {
     Ended from_file = Start(program, {"--drives"});
     EXPECT_EQ(from_file.exit_code, 0) << from_file.err;
     EXPECT_EQ(from_file.out, "Drive map: " + drives_ + "\n" + "  D: " + root_ + "  (" + drives_ +
-                                 ", line 2)\n" + "Current directory: D:\\DOOR (" + door_ + ")\n");
+                                 ", line 2)\n" + DefaultCodePage() + "Current directory: D:\\DOOR (" +
+                                 door_ + ")\n");
     Ended from_variable = Start(program, {"--drives"}, {"TOLVANE_DRIVES=C=" + root_ + "/"});
     EXPECT_EQ(from_variable.exit_code, 0) << from_variable.err;
-    EXPECT_EQ(from_variable.out, "Drive map: TOLVANE_DRIVES\n  C: " + root_ +
-                                     "/  (TOLVANE_DRIVES)\nCurrent directory: C:\\DOOR (" + door_ +
-                                     ")\n");
+    EXPECT_EQ(from_variable.out, "Drive map: TOLVANE_DRIVES\n  C: " + root_ + "/  (TOLVANE_DRIVES)\n" +
+                                     DefaultCodePage() + "Current directory: C:\\DOOR (" + door_ + ")\n");
   }
 }
 
@@ -148,6 +158,51 @@ TEST_F(OptionsE2e, ABadLineOfTheDrivesFileStopsAStart) {
       EXPECT_EQ(run.exit_code, 1) << name;
       EXPECT_EQ(run.out, "") << name;
       EXPECT_EQ(run.err, name + ": " + message);
+    }
+  }
+}
+
+// The code page in force and where it came from: the user's file, the
+// variable over it.
+TEST_F(OptionsE2e, DrivesSaysTheCodePageAndWhereItCameFrom) {
+  WriteDrives("C=" + root_ + "\n");
+  WriteCodePage("# Nordic board\n865\n");
+  for (const char* program : kPrograms) {
+    Ended from_file = Start(program, {"--drives"});
+    EXPECT_EQ(from_file.exit_code, 0) << from_file.err;
+    EXPECT_NE(from_file.out.find("\nCode page: 865 (" + code_page_ + ")\nCurrent directory: "),
+              std::string::npos)
+        << from_file.out;
+    Ended from_variable = Start(program, {"--drives"}, {"TOLVANE_CODEPAGE=437"});
+    EXPECT_NE(from_variable.out.find("\nCode page: 437 (TOLVANE_CODEPAGE)\n"), std::string::npos)
+        << from_variable.out;
+  }
+}
+
+// A code page the tools do not take stops the options and a start, before
+// any screen, named with where it was set.
+TEST_F(OptionsE2e, ACodePageTheToolsDoNotTakeStopsAStart) {
+  WriteCodePage("850\n");
+  struct Case {
+    std::vector<std::string> env;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, code_page_ + ", line 1: \"850\" is not a code page the tools take; write 437 or 865 alone "
+                        "on a line (# begins a comment)\n"},
+      {{"TOLVANE_CODEPAGE=cp865"},
+       "TOLVANE_CODEPAGE: \"cp865\" is not a code page the tools take; set it to 437 or 865\n"},
+  };
+  for (const char* program : kPrograms) {
+    std::string name = fs::path(program).filename().string();
+    for (const Case& c : cases) {
+      for (const std::vector<std::string>& args : {std::vector<std::string>{"--drives"},
+                                                   std::vector<std::string>{}}) {
+        Ended run = Start(program, args, c.env);
+        EXPECT_EQ(run.exit_code, 1) << name;
+        EXPECT_EQ(run.out, "") << name;
+        EXPECT_EQ(run.err, name + ": " + c.message);
+      }
     }
   }
 }

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "pty_screen.h"
 
@@ -42,18 +43,22 @@ struct Side {
     fs::create_directories(fs::path(Door() + "/" + name).parent_path());
     std::ofstream(Door() + "/" + name, std::ios::binary) << bytes;
   }
-  // Starts a tool in the door, seen as C:\DOOR on both sides.
-  bool Start(PtyScreen& screen, const std::string& linux_path, const char* exe_variable) const {
+  // Starts a tool in the door, seen as C:\DOOR on both sides, with the
+  // entries of env in its environment too.
+  bool Start(PtyScreen& screen, const std::string& linux_path, const char* exe_variable,
+             const std::vector<std::string>& env = {}) const {
     PtyScreen::Options options;
     options.cwd = Door();
     if (!windows) {
       options.env = {"TOLVANE_DRIVES=C=" + root};
+      options.env.insert(options.env.end(), env.begin(), env.end());
       return screen.Start(linux_path, options);
     }
     std::string drive = "Z:" + root;
     for (char& c : drive)
       if (c == '/') c = '\\';
     options.env = {"TOLVANE_DRIVES=C=" + drive, "DISPLAY", "WAYLAND_DISPLAY"};
+    options.env.insert(options.env.end(), env.begin(), env.end());
     options.args = {Environment(exe_variable)};
     return screen.Start(Environment("TL_WINE"), options);
   }
@@ -194,6 +199,35 @@ TEST_F(WineE2e, SetupAndTwoAdditionsFromKeysAsOnLinux) {
     ASSERT_EQ(ExitCode(screen), 0) << screen.Text();
   }
   ExpectSameFiles();
+}
+
+// A Nordic board: with TOLVANE_CODEPAGE=865 the names typed in UTF-8 are
+// the code page's bytes on both sides, and ¢, which 865 lacks, is refused.
+TEST_F(WineE2e, ANordicSetupAsOnLinux) {
+  for (const Side* side : {&linux_, &windows_}) {
+    SCOPED_TRACE(side->windows ? "Windows" : "Linux");
+    PtyScreen screen;
+    ASSERT_TRUE(side->Start(screen, TL_UTILS_PATH, "TL_UTILS_EXE", {"TOLVANE_CODEPAGE=865"}));
+    WaitForMenu(screen, kFirstScreen);
+    screen.Type("c");
+    ASSERT_TRUE(screen.WaitForText(20, 7, "Enter Sysop's First Name:", kWait)) << screen.Text();
+    Answer(screen, "Bj\xC3\xB8rn\xC2\xA2", 20, 9, "Enter Sysop's Last Name :");  // "Bjørn¢"
+    EXPECT_EQ(screen.Row(7), "                   Enter Sysop's First Name: Bj\xC3\xB8rn");
+    Answer(screen, "\xC3\x98" "deg\xC3\xA5rd", 20, 11, "Enter BBS Name           :");  // "Ødegård"
+    Answer(screen, "S\xC3\xB8rlandet BBS", 20, 13, "Enter ComPort            :");
+    Answer(screen, "COM2", 20, 15, "Do you run in Mononchrome? (Y/N)");
+    Answer(screen, "n", 15, 18, "Enter BBS Type:");
+    Answer(screen, "9", 15, 7, "Words allowed per day?   :");
+    Answer(screen, "15", 15, 9, "Point Loss for being hung:");
+    Answer(screen, "-2", 15, 11, "Show unguessed word if player loses? (Y/N):");
+    screen.Type("y\r");
+    WaitForMenu(screen, kWait);
+    screen.Type("x");
+    ASSERT_EQ(ExitCode(screen), 0) << screen.Text();
+  }
+  ExpectSameFiles();
+  const std::string names = "SYSOPFIRST Bj\x9Brn\r\nSYSOPLAST \x9D" "deg\x86rd\r\nBBSNAME S\x9Brlandet BBS\r\n";
+  EXPECT_EQ(windows_.Files()["DOOR/TOLVANE.CTL"].substr(0, names.size()), names);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The drive map's description as the host wrote it for --drives, kept for
-// the programs' own reports (DriveMapLine), a line at a time in code page
-// 437.
+// the programs' own reports (DriveMapLine), a line at a time in the code
+// page's bytes.
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "host/common/message.h"
@@ -29,9 +29,9 @@ bool DriveMapLine(int index, Path& line) {
   int kept = length < Path::kMax ? length : Path::kMax;
   for (int i = 0; i < kept; ++i) utf8[i] = start[i];
   utf8[kept] = 0;
-  char cp437[Path::kMax + 1];
-  Utf8ToCp437(utf8, cp437, sizeof cp437);
-  line.AssignCut(cp437);  // shown in a report
+  char text[Path::kMax + 1];
+  Utf8ToCodePage(utf8, text, sizeof text);
+  line.AssignCut(text);  // shown in a report
   return true;
 }
 

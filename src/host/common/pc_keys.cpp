@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/terminal.h"
-#include "platform/cp437.h"
+#include "platform/code_page.h"
 
 namespace {
 
@@ -30,6 +30,6 @@ int PcKeyFromCharacter(char32_t ch) {
   if (IsControl(ch) || !IsCharacter(ch)) return kNoKey;
   // The PC's symbols for control bytes (☺ ♥ ...) cannot be typed as text.
   uint8_t byte = 0;
-  if (!cp437::FromUnicode(ch, byte) || byte < 0x20) return kRefusedKey;
+  if (!code_page::FromUnicode(ch, byte) || byte < 0x20) return kRefusedKey;
   return byte;
 }

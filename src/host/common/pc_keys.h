@@ -8,9 +8,9 @@
 
 #include "platform/terminal.h"
 
-// The PC key for a typed character: its code page 437 byte, 13 for a line
-// end, 8 for Backspace, kBreakKey for Ctrl-C, a control key's own code;
-// kRefusedKey for any other character code page 437 cannot hold as text,
+// The PC key for a typed character: its byte in the code page in force, 13
+// for a line end, 8 for Backspace, kBreakKey for Ctrl-C, a control key's own
+// code; kRefusedKey for any other character the code page cannot hold as text,
 // kNoKey for NUL, the C1 controls and what is no character at all.
 int PcKeyFromCharacter(char32_t ch);
 

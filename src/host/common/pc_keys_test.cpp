@@ -64,11 +64,11 @@ TEST(Utf8Keys, HostNamesForMessages) {
   };
   for (const Case& c : cases) {
     char out[64];
-    Utf8ToCp437(c.utf8, out, sizeof out);
+    Utf8ToCodePage(c.utf8, out, sizeof out);
     EXPECT_STREQ(out, c.cp437) << c.utf8;
   }
   char small[4];
-  Utf8ToCp437("abcdef", small, sizeof small);
+  Utf8ToCodePage("abcdef", small, sizeof small);
   EXPECT_STREQ(small, "abc");
 }
 

@@ -1,13 +1,13 @@
-// Cells and code page 437 text as the bytes a host writes out.
+// Cells and texts in the code page in force as the bytes a host writes out.
 #include "host/common/screen_text.h"
 
-#include "platform/cp437.h"
+#include "platform/code_page.h"
 
 namespace {
 
 int GlyphText(uint8_t glyph, Charset charset, char* out) {
-  if (charset == Charset::kUtf8) return cp437::ToUtf8(glyph, out);
-  out[0] = cp437::ToAscii(glyph);
+  if (charset == Charset::kUtf8) return code_page::ToUtf8(glyph, out);
+  out[0] = code_page::ToAscii(glyph);
   return 1;
 }
 
@@ -52,9 +52,9 @@ void WriteLastScreen(const ScreenModel& screen, Charset charset, const char* lin
   }
 }
 
-void TextForTerminal(const char* cp437_text, Charset charset, char* out, int size) {
+void TextForTerminal(const char* text, Charset charset, char* out, int size) {
   int n = 0;
-  for (const char* p = cp437_text; *p != 0; ++p) {
+  for (const char* p = text; *p != 0; ++p) {
     char bytes[4];
     int count = GlyphText(static_cast<uint8_t>(*p), charset, bytes);
     if (n + count > size - 1) break;

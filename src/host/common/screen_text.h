@@ -1,6 +1,6 @@
-// The screen's cells and code page 437 texts as the bytes a host writes
-// out: UTF-8, plain ASCII stand-ins where the terminal has no Unicode, or
-// code page 437 itself (DOS). Used for the last screen as lines of text and
+// The screen's cells and texts in the code page in force as the bytes a
+// host writes out: UTF-8, plain ASCII stand-ins where the terminal has no
+// Unicode, or the code page's bytes themselves (DOS). Used for the last screen as lines of text and
 // for messages on the error output.
 #ifndef TOLVANE_HOST_COMMON_SCREEN_TEXT_H_
 #define TOLVANE_HOST_COMMON_SCREEN_TEXT_H_
@@ -22,14 +22,14 @@ int CellText(Cell cell, Charset charset, char* out);
 // The row's text up to its last cell that shows something, with a NUL;
 // gives its length.
 int RowText(const ScreenModel& screen, int row, Charset charset, char (&out)[kRowTextSize]);
-// The same in code page 437, as DOS writes it.
+// The same in the code page's bytes, as DOS writes it.
 int RowBytes(const ScreenModel& screen, int row, char (&out)[kRowTextSize]);
 // The rows of the last screen that stay (LastRowToKeep), each written
 // through write and followed by the line end.
 void WriteLastScreen(const ScreenModel& screen, Charset charset, const char* line_end,
                      void (*write)(const char* text));
-// Code page 437 text in the charset: at most size - 1 bytes and a NUL,
+// Text in the code page's bytes, in the charset: at most size - 1 bytes and a NUL,
 // whole characters only.
-void TextForTerminal(const char* cp437_text, Charset charset, char* out, int size);
+void TextForTerminal(const char* text, Charset charset, char* out, int size);
 
 #endif  // TOLVANE_HOST_COMMON_SCREEN_TEXT_H_

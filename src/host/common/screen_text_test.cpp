@@ -1,4 +1,4 @@
-// The last screen as text: how cells become code page 437, UTF-8 or ASCII
+// The last screen as text: how cells become code page bytes, UTF-8 or ASCII
 // stand-ins.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ ScreenModel ScreenWith(const std::vector<const char*>& rows) {
   return screen;
 }
 
-// The row in the charset, or in code page 437 for none.
+// The row in the charset, or in the code page's bytes for none.
 std::string Row(const ScreenModel& screen, int row, const Charset* charset) {
   char text[kRowTextSize];
   int length = charset != nullptr ? RowText(screen, row, *charset, text) : RowBytes(screen, row, text);
@@ -29,9 +29,9 @@ std::string Row(const ScreenModel& screen, int row, const Charset* charset) {
   return text;
 }
 
-std::string ForTerminal(const char* cp437, Charset charset, int size = 64) {
+std::string ForTerminal(const char* bytes, Charset charset, int size = 64) {
   char text[64];
-  TextForTerminal(cp437, charset, text, size);
+  TextForTerminal(bytes, charset, text, size);
   return text;
 }
 

@@ -1,7 +1,8 @@
-// UTF-8 decoded byte by byte, and host text made code page 437 for messages.
+// UTF-8 decoded byte by byte, and host text made the code page's bytes for
+// messages.
 #include "host/common/utf8.h"
 
-#include "platform/cp437.h"
+#include "platform/code_page.h"
 
 Utf8Decoder::Step Utf8Decoder::Take(uint8_t byte, char32_t& character) {
   if (missing_ > 0) {
@@ -41,7 +42,7 @@ Utf8Decoder::Step Utf8Decoder::Take(uint8_t byte, char32_t& character) {
   return kMore;
 }
 
-void Utf8ToCp437(const char* utf8, char* out, int size) {
+void Utf8ToCodePage(const char* utf8, char* out, int size) {
   Utf8Decoder decoder;
   int n = 0;
   auto put = [&](uint8_t byte) {
@@ -56,7 +57,7 @@ void Utf8ToCp437(const char* utf8, char* out, int size) {
       if (begun) continue;  // the byte that broke it is taken again
     } else if (step == Utf8Decoder::kCharacter) {
       uint8_t byte = '?';
-      if (!cp437::FromUnicode(character, byte) || byte < 0x20) byte = '?';
+      if (!code_page::FromUnicode(character, byte) || byte < 0x20) byte = '?';
       put(byte);
     }
     ++p;

@@ -26,9 +26,9 @@ class Utf8Decoder {
   uint8_t low_ = 0x80, high_ = 0xBF;  // the range of the next continuation byte
 };
 
-// UTF-8 text as code page 437 bytes, for messages: a character the code page
-// lacks, a control character and a broken sequence each become '?'. Writes
+// UTF-8 text as bytes of the code page in force, for messages: a character
+// the code page lacks, a control character and a broken sequence each become '?'. Writes
 // at most size - 1 bytes and a NUL.
-void Utf8ToCp437(const char* utf8, char* out, int size);
+void Utf8ToCodePage(const char* utf8, char* out, int size);
 
 #endif  // TOLVANE_HOST_COMMON_UTF8_H_

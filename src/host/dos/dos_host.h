@@ -31,6 +31,10 @@ void InitFiles();
 // changed it puts it back before it ends.
 void RestoreStartDirectory();
 
+// Puts in force the code page DOS reports as active when it is 437 or 865,
+// else 437.
+void FollowDosCodePage();
+
 // Calls interrupt 21h; the DOS error code when it failed (carry set), with
 // the code of a critical error in place of "fail on interrupt 24h".
 int Dos(pc::Registers& r);

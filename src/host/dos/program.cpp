@@ -99,14 +99,15 @@ bool AtLeastDos31() {
   return major > 3 || (major == 3 && minor >= 10);
 }
 
-// Starts a run on DOS 3.1 or later: the handlers, the file services and
-// the console.
+// Starts a run on DOS 3.1 or later: the code page, the handlers, the file
+// services and the console.
 Terminal* Start(const char* name) {
   if (!AtLeastDos31()) {
     Print(name);
     Print(": this program needs DOS 3.1 or later.\n");
     return nullptr;
   }
+  doshost::FollowDosCodePage();
   doshost::InitFiles();
   return doshost::OpenDosTerminal(name);
 }

@@ -43,10 +43,10 @@ DriveTable roots;
 // directory, one for one with the DOS components.
 std::array<Parts, 26> current_host;
 
-// A host name in code page 437 for a message.
+// A host name in the code page's bytes for a message.
 std::string ForMessage(const std::string& name) {
   std::string out(name.size() + 1, '\0');
-  Utf8ToCp437(name.c_str(), out.data(), static_cast<int>(out.size()));
+  Utf8ToCodePage(name.c_str(), out.data(), static_cast<int>(out.size()));
   out.resize(std::strlen(out.c_str()));
   return out;
 }

@@ -14,15 +14,18 @@
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/program.h"
+#include "host/common/code_page_setting.h"
 #include "host/common/command_line.h"
 #include "host/common/message.h"
 #include "host/common/screen_text.h"
+#include "host/posix/code_page_places.h"
 #include "host/posix/drive_map.h"
 #include "host/posix/terminals.h"
 
 namespace {
 
-// What --help says of this host: how it maps DOS drives, and its terminal.
+// What --help says of this host: how it maps DOS drives, where the code
+// page is set, and its terminal.
 constexpr char kHostNotes[] =
     "DOS drives: the tools show and store DOS paths (C:\\DOOR\\CATEGORY); map the\n"
     "drive letters to directories as your DOS emulator does, in TOLVANE_DRIVES\n"
@@ -31,6 +34,8 @@ constexpr char kHostNotes[] =
     "(or ~/.dosemu/drive_c, when the current directory lies below it). E.g.\n"
     "  TOLVANE_DRIVES='C=/home/sysop/.dosemu/drive_c;D=/srv/bbs'\n"
     "--drives prints the map in use and the current directory's DOS path.\n\n"
+    "Code page: 437, or 865 on a Nordic board: the number in TOLVANE_CODEPAGE or,\n"
+    "once for all, alone in ~/.config/tolvane/codepage or /etc/tolvane/codepage.\n\n"
     "Terminal: 80x25 or larger; colour unless NO_COLOR is set. With input or\n"
     "output that is not a terminal, keys come from standard input and the\n"
     "last screen is printed.\n\n";
@@ -58,9 +63,11 @@ bool CurrentDirectory(std::string& path, std::string& message) {
   return false;
 }
 
-// The map in use for the current directory; false with a message.
+// The code page (first: it names the folders) and the map in use for the
+// current directory; false with a message.
 bool ChooseMap(std::string& cwd, drives::Map& map, std::string& message) {
   return CurrentDirectory(cwd, message) &&
+         code_page_places::Choose(code_page_places::FromEnvironment(), message) &&
          drive_map::Choose(drive_map::FromEnvironment(), cwd, map, message);
 }
 
@@ -85,6 +92,9 @@ int PrintDrives(const char* name) {
     return 1;
   }
   std::fputs(drive_map::Describe(map, drive_map::FromEnvironment()).c_str(), stdout);
+  char code_page[kMessageTextSize];
+  code_page_setting::DescribeInUtf8(code_page, sizeof code_page);
+  std::fputs(code_page, stdout);
   bool mapped = SetUpDrives(cwd, map, message);
   char dos_cwd[dos::Path::kMax * 3 + 1] = "on no DOS drive";
   dos::Path path;

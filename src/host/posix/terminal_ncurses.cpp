@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/code_page.h"
 #include "host/posix/terminals.h"
 
 namespace {
@@ -173,8 +173,8 @@ void CursesTerminal::DrawCell(int col, int row, Cell cell) {
   attr_t attrs;
   short pair;
   Pen(cell.attribute, attrs, pair);
-  wchar_t text[2] = {utf8_ ? static_cast<wchar_t>(cp437::ToUnicode(cell.glyph))
-                           : static_cast<wchar_t>(cp437::ToAscii(cell.glyph)),
+  wchar_t text[2] = {utf8_ ? static_cast<wchar_t>(code_page::ToUnicode(cell.glyph))
+                           : static_cast<wchar_t>(code_page::ToAscii(cell.glyph)),
                      0};
   cchar_t character;
   setcchar(&character, text, attrs, pair, nullptr);

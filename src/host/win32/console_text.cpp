@@ -3,11 +3,11 @@
 // them.
 #include "host/win32/windows_api.h"
 
-#include "platform/cp437.h"
+#include "platform/code_page.h"
 #include "host/win32/terminals.h"
 
 wchar_t CellCharacter(Cell cell) {
-  return ShowsNothing(cell) ? L' ' : static_cast<wchar_t>(cp437::ToUnicode(cell.glyph));
+  return ShowsNothing(cell) ? L' ' : static_cast<wchar_t>(code_page::ToUnicode(cell.glyph));
 }
 
 void WriteAll(HANDLE out, const std::string& bytes) {
@@ -19,9 +19,9 @@ void WriteAll(HANDLE out, const std::string& bytes) {
   }
 }
 
-void WriteLine(HANDLE out, const char* cp437_line) {
+void WriteLine(HANDLE out, const char* line) {
   char text[kMessageTextSize];
-  TextForTerminal(cp437_line, Charset::kUtf8, text, sizeof text);
+  TextForTerminal(line, Charset::kUtf8, text, sizeof text);
   WriteAll(out, std::string(text) + "\r\n");
 }
 

@@ -149,7 +149,7 @@ int ToHost(const Path& full, HostName& host) {
   const std::wstring& root = roots[full[0] - 'A'];
   if (root.empty()) return kInvalidDrive;
   const char* below = full.CStr() + 3;  // after "C:\"
-  host.path = *below != 0 ? Join(root, host_text::FromCp437(below)) : root;
+  host.path = *below != 0 ? Join(root, host_text::FromCodePage(below)) : root;
   host.exists = false;
   host.attributes = host::GetFileAttributes(host.path.c_str());
   if (host.attributes != INVALID_FILE_ATTRIBUTES) {
@@ -174,8 +174,8 @@ namespace {
 // admits it: files always, directories only with the directory bit.
 bool Admits(const WIN32_FIND_DATAW& data, const char* pattern, uint8_t mask) {
   std::string name, short_name;
-  bool named = host_text::ToCp437(data.cFileName, name);
-  bool short_named = host_text::ToCp437(data.cAlternateFileName, short_name) && !short_name.empty();
+  bool named = host_text::ToCodePage(data.cFileName, name);
+  bool short_named = host_text::ToCodePage(data.cAlternateFileName, short_name) && !short_name.empty();
   if (name == "." || name == "..") return false;
   if (!(named && MatchesPattern(pattern, name.c_str())) &&
       !(short_named && MatchesPattern(pattern, short_name.c_str())))
@@ -224,7 +224,7 @@ StartProblem InitDrives(const DriveFolders& drives, const char* host_cwd, ShortS
   StartDirectory start(drive);
   for (size_t i = Components(table[drive]).size(); i < spelling.size(); ++i) {
     std::string part;
-    if (host_text::ToCp437(spelling[i], part) && start.Add(part.c_str())) continue;
+    if (host_text::ToCodePage(spelling[i], part) && start.Add(part.c_str())) continue;
     name.AssignCut(host_text::ToUtf8(spelling[i]).c_str());  // named in a message
     return StartProblem::kUnnameable;
   }

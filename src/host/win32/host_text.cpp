@@ -1,9 +1,10 @@
-// Conversions between UTF-16, UTF-8 and code page 437 on the Windows host.
+// Conversions between UTF-16, UTF-8 and the code page in force on the
+// Windows host.
 #include "host/win32/host_text.h"
 
 #include "host/win32/windows_api.h"
 
-#include "platform/cp437.h"
+#include "platform/code_page.h"
 #include "host/common/utf8.h"
 
 namespace host_text {
@@ -26,18 +27,18 @@ std::string ToUtf8(const std::wstring& wide) {
   return utf8;
 }
 
-std::wstring FromCp437(const char* bytes) {
+std::wstring FromCodePage(const char* bytes) {
   std::wstring wide;
   for (const char* p = bytes; *p != 0; ++p)
-    wide += static_cast<wchar_t>(cp437::ToUnicode(static_cast<uint8_t>(*p)));
+    wide += static_cast<wchar_t>(code_page::ToUnicode(static_cast<uint8_t>(*p)));
   return wide;
 }
 
-bool ToCp437(const std::wstring& wide, std::string& bytes) {
+bool ToCodePage(const std::wstring& wide, std::string& bytes) {
   bytes.clear();
   for (wchar_t c : wide) {
     uint8_t byte = 0;
-    if (!cp437::FromUnicode(static_cast<char32_t>(c), byte) || byte < 0x20) return false;
+    if (!code_page::FromUnicode(static_cast<char32_t>(c), byte) || byte < 0x20) return false;
     bytes += static_cast<char>(byte);
   }
   return true;
@@ -46,7 +47,7 @@ bool ToCp437(const std::wstring& wide, std::string& bytes) {
 std::string ForMessage(const std::wstring& wide) {
   std::string utf8 = ToUtf8(wide);
   std::string bytes(utf8.size() + 1, '\0');
-  Utf8ToCp437(utf8.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+  Utf8ToCodePage(utf8.c_str(), bytes.data(), static_cast<int>(bytes.size()));
   return bytes.c_str();
 }
 

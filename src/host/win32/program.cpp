@@ -13,17 +13,20 @@
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/program.h"
+#include "host/common/code_page_setting.h"
 #include "host/common/command_line.h"
 #include "host/common/drive_map.h"
 #include "host/common/message.h"
 #include "host/common/screen_text.h"
+#include "host/win32/code_page_places.h"
 #include "host/win32/dos_paths.h"
 #include "host/win32/host_text.h"
 #include "host/win32/terminals.h"
 
 namespace {
 
-// What --help says of this host: how it maps DOS drives, and its console.
+// What --help says of this host: how it maps DOS drives, how the code page
+// is set, and its console.
 constexpr char kHostNotes[] =
     "DOS drives: the tools show and store DOS paths (C:\\DOOR\\CATEGORY). The\n"
     "drive letters are Windows' own, and a folder with a long name is taken by\n"
@@ -31,6 +34,8 @@ constexpr char kHostNotes[] =
     "map the drives as its mount commands do (mount c c:\\bbs) in TOLVANE_DRIVES:\n"
     "  set TOLVANE_DRIVES=C=C:\\BBS;D=D:\\DOORS\n"
     "--drives prints the map in use and the current directory's DOS path.\n\n"
+    "Code page: 437, or 865 on a Nordic board: set TOLVANE_CODEPAGE=865, unless\n"
+    "Windows' OEM code page is 865 already.\n\n"
     "Console: 80x25; colour unless NO_COLOR is set. With input or output that\n"
     "is not the console, keys come from standard input and the last screen is\n"
     "printed.\n\n";
@@ -94,12 +99,19 @@ bool SetUpDrives(std::string& cwd, std::string& message) {
 // the map is wrong or the current directory lies on no drive, for the tools
 // would refuse to start here.
 int PrintDrives(const char* name) {
+  std::string cwd, message;
+  if (!code_page_places::ChooseForProcess(message)) {
+    PrintError(std::string(name) + ": " + message);
+    return 1;
+  }
   std::string drives = Environment(L"TOLVANE_DRIVES");
   if (drives.empty())
     std::printf("Drives: Windows' own drive letters (TOLVANE_DRIVES is not set)\n");
   else
     std::printf("Drives: TOLVANE_DRIVES=%s\n", drives.c_str());
-  std::string cwd, message;
+  char code_page[kMessageTextSize];
+  code_page_setting::DescribeInUtf8(code_page, sizeof code_page);
+  std::fputs(code_page, stdout);
   bool mapped = SetUpDrives(cwd, message);
   char dos_cwd[dos::Path::kMax * 3 + 1] = "on no DOS drive";
   dos::Path path;
@@ -136,7 +148,8 @@ const HostOutput kOutput = {Write,     WriteError, OutputWritten, PrintDrives,
 // cannot start.
 Terminal* Start(const char* name) {
   std::string cwd, message;
-  if (!SetUpDrives(cwd, message)) {
+  // The code page first: it names the folders.
+  if (!code_page_places::ChooseForProcess(message) || !SetUpDrives(cwd, message)) {
     PrintError(std::string(name) + ": " + message);
     return nullptr;
   }

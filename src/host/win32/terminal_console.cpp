@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/code_page.h"
 #include "host/win32/terminals.h"
 
 namespace {
@@ -113,7 +113,7 @@ void ConsoleTerminal::DrawRow(const ScreenModel& screen, int row) {
   CHAR_INFO cells[kScreenColumns];
   for (int col = first; col <= last; ++col) {
     Cell cell = sent_.At(col, row);
-    cells[col - first].Char.UnicodeChar = static_cast<WCHAR>(cp437::ToUnicode(cell.glyph));
+    cells[col - first].Char.UnicodeChar = static_cast<WCHAR>(code_page::ToUnicode(cell.glyph));
     cells[col - first].Attributes = AttributeOf(cell);
   }
   SMALL_RECT area = {static_cast<SHORT>(first - 1), static_cast<SHORT>(row - 1), static_cast<SHORT>(last - 1),

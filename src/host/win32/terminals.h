@@ -43,8 +43,9 @@ int PcKeyFromEvent(const KEY_EVENT_RECORD& key);
 wchar_t CellCharacter(Cell cell);
 // Writes all the bytes to the handle (a file or a pipe).
 void WriteAll(HANDLE out, const std::string& bytes);
-// Writes a code page 437 line to the handle in UTF-8, with its line end.
-void WriteLine(HANDLE out, const char* cp437_line);
+// Writes a line of the code page's bytes to the handle in UTF-8, with its
+// line end.
+void WriteLine(HANDLE out, const char* line);
 // True when the handle is a console (input or screen buffer).
 bool IsConsole(HANDLE handle);
 

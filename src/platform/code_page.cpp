@@ -1,8 +1,13 @@
-// Code page 437 to Unicode and ASCII, and typed characters back to bytes.
-#include "cp437.h"
+// The code page in force, its bytes as Unicode and ASCII, and typed
+// characters back to bytes.
+#include "code_page.h"
 
-namespace cp437 {
+namespace code_page {
 namespace {
+
+int in_force = kPc;
+ShortString<255> origin;
+long reported = -1;  // the system's active code page, when it was followed
 
 // Bytes 0 to 31: the symbols the PC's character generator draws for them.
 constexpr char16_t kLow[32] = {
@@ -38,17 +43,67 @@ constexpr char kHighAscii[] =
     "=_><__/~_.._n2# ";
 static_assert(sizeof kLowAscii == 33 && sizeof kHighAscii == 129);
 
+// Where code page 865 differs from 437: two letters of the Nordic alphabets
+// in place of the cent and yen signs, and the currency sign in place of ».
+struct Nordic {
+  uint8_t byte;
+  char16_t unicode;
+  char ascii;
+};
+constexpr Nordic kNordicBytes[] = {{0x9B, u'ø', 'o'}, {0x9D, u'Ø', 'O'}, {0xAF, u'¤', '?'}};
+
+// The byte's meaning in code page 865 where it is not that of 437; null for
+// every other byte, and for all under 437.
+const Nordic* NordicByte(uint8_t byte) {
+  if (in_force != kNordic) return nullptr;
+  for (const Nordic& nordic : kNordicBytes)
+    if (nordic.byte == byte) return &nordic;
+  return nullptr;
+}
+
 }  // namespace
+
+void Set(int number, const char* words) {
+  in_force = Known(number) ? number : kPc;
+  origin.AssignCut(words);  // shown in a report
+  reported = -1;
+}
+
+void FollowSystem(long active, const char* system) {
+  Set(Known(active) ? static_cast<int>(active) : kPc, system);
+  reported = active;
+}
+
+int InForce() { return in_force; }
+
+void Describe(ShortString<255>& line) {
+  line = "Code page: ";
+  line.AppendNumber(in_force);
+  if (origin.Empty()) return;
+  line.Append(" (");
+  if (reported >= 0 && !Known(reported)) {
+    line.Append("the default, as ");
+    line.Append(origin);
+    line.Append(" is ");
+    if (reported > 0) line.AppendNumber(reported);
+    else line.Append("not known");
+  } else {
+    line.Append(origin);
+  }
+  line.Append(")");
+}
 
 char32_t ToUnicode(uint8_t byte) {
   if (byte < 0x20) return kLow[byte];
   if (byte < 0x7F) return byte;
   if (byte == 0x7F) return U'\u2302';
+  if (const Nordic* nordic = NordicByte(byte)) return nordic->unicode;
   return kHigh[byte - 0x80];
 }
 
 char ToAscii(uint8_t byte) {
   if (byte >= 0x20 && byte < 0x7F) return static_cast<char>(byte);
+  if (const Nordic* nordic = NordicByte(byte)) return nordic->ascii;
   char c = '_';
   if (byte < 0x20) c = kLowAscii[byte];
   if (byte >= 0x80) c = kHighAscii[byte - 0x80];
@@ -97,4 +152,4 @@ int ToUtf8(uint8_t byte, char* out) {
   return 3;
 }
 
-}  // namespace cp437
+}  // namespace code_page
