@@ -15,8 +15,9 @@ foreach(part core host-common host tl-utils tl-convert)
   tolvane_tests(t ${part})
   list(APPEND test_sources ${t})
 endforeach()
-# Tests that need POSIX itself (fork, symbolic links, pipes, file modes)
-# are the POSIX host's.
+# Tests that need POSIX itself (fork, symbolic links, pipes, file modes,
+# names that differ only in case) are the POSIX host's.
+list(FILTER test_sources EXCLUDE REGEX "_posix_test\\.cpp$")
 list(FILTER test_sources EXCLUDE REGEX "/(files|setup_dialog|convert_layout)_test\\.cpp$")
 file(GLOB test_support CONFIGURE_DEPENDS tests/support/*.cpp)
 add_executable(tolvane_tests ${test_sources} ${test_support})
