@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/convert_layout.h"
+#include "convert/convert_screen.h"
 #include "fake_terminal.h"
 #include "temp_door.h"
 
@@ -71,11 +72,14 @@ struct Convert : ::testing::Test {
   FakeTerminal terminal;
 
   // The exit code: ConvertLayout's result, or that of a program ended on
-  // the way.
+  // the way. What an ended program left set ends with it, as it does with
+  // a process: a copy meter still on would blank its row in the next test
+  // that copies a file.
   int Run() {
     try {
       return ConvertLayout();
     } catch (const ProgramEnded& end) {
+      EndCopyMeter();
       return end.exit_code;
     }
   }
