@@ -19,4 +19,11 @@ function(tolvane_memory_tests name)
   tolvane_register_tests(${name})
 endfunction()
 
-tolvane_memory_tests(tolvane_memory_tests src/platform/dos_test.cpp)
+# The core's tests that reach the disk only through TempDoor: on the POSIX
+# host's files in its own test program as well, on the disk in memory alone
+# for Windows (cmake/tests_win32.cmake).
+set(tolvane_memory_test_sources)
+foreach(test toolkit/files utils/setup_dialog convert/convert_layout)
+  list(APPEND tolvane_memory_test_sources ${CMAKE_SOURCE_DIR}/src/${test}_test.cpp)
+endforeach()
+tolvane_memory_tests(tolvane_memory_tests src/platform/dos_test.cpp ${tolvane_memory_test_sources})

@@ -32,8 +32,10 @@ target_link_libraries(tolvane_tests tl_utils_core tl_convert_core tolvane_host
 gtest_discover_tests(tolvane_tests DISCOVERY_TIMEOUT 30)
 
 set(tolvane_gtest GTest::gtest GTest::gtest_main)
+# A test on the disk in memory is told from the same test on the host's
+# files by its prefix.
 function(tolvane_register_tests name)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 TEST_PREFIX memory.)
 endfunction()
 include(cmake/memory_tests.cmake)
 

@@ -10,14 +10,22 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${GTEST_SOURCE_DIR} googletest EXCLUDE_FROM_ALL SYSTEM)
 
 enable_testing()
+set(tolvane_gtest gtest gtest_main)
+function(tolvane_register_tests name)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+endfunction()
+include(cmake/memory_tests.cmake)
+
 set(test_sources)
 foreach(part core host-common host tl-utils tl-convert)
   tolvane_tests(t ${part})
   list(APPEND test_sources ${t})
 endforeach()
-# Tests that need POSIX itself (fork, symbolic links, pipes, file modes)
-# are the POSIX host's.
-list(FILTER test_sources EXCLUDE REGEX "/(files|setup_dialog|convert_layout)_test\\.cpp$")
+# Tests that need POSIX itself (fork, symbolic links, pipes, file modes,
+# names that differ only in case) are the POSIX host's; those that run on
+# the disk in memory run there, not twice.
+list(FILTER test_sources EXCLUDE REGEX "_posix_test\\.cpp$")
+list(REMOVE_ITEM test_sources ${tolvane_memory_test_sources})
 file(GLOB test_support CONFIGURE_DEPENDS tests/support/*.cpp)
 add_executable(tolvane_tests ${test_sources} ${test_support})
 target_include_directories(tolvane_tests PRIVATE tests/support)
@@ -40,9 +48,3 @@ foreach(part ${parts})
   add_test(NAME tolvane_tests_${name} COMMAND tolvane_tests --gtest_brief=1 --gtest_filter=${filter})
 endforeach()
 
-
-set(tolvane_gtest gtest gtest_main)
-function(tolvane_register_tests name)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-endfunction()
-include(cmake/memory_tests.cmake)

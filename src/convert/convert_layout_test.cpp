@@ -1,18 +1,10 @@
-// The layout conversion on real first-release directories: the files it
+// The layout conversion on first-release directories, on any disk
+// (convert_layout_posix_test.cpp has what needs POSIX itself): the files it
 // leaves, byte for byte, the screen it shows and its exit code.
 #include "convert/convert_layout.h"
 #include "formats/config_files.h"
 #include "formats/door_journal.h"
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -20,112 +12,27 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include "convert_layout_test.h"
 #include "fake_terminal.h"
-#include "fault_runs.h"
 #include "temp_door.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kSquare = "\xFE";
-const std::string kFirstReleaseSettings = "10\r\n5\r\nY\r\n";
-// Three catalogue records with stray bytes behind the names, as the first
-// release left them.
-const std::string kCatalogue = std::string("\x0C" "CATEGORY.001", 13) +
-                               std::string("\x0C" "CATEGORY.002", 13) +
-                               std::string("\x0C" "CATEGORY.005", 13);
-const std::string kWordTotal = "408\r\n";
-
-// Category file n: a few 102-byte records of bytes that a text copy would
-// spoil (NUL, CR, LF and the end-of-text mark 26 among them).
-std::string CategoryBytes(int n, size_t size = 0) {
-  if (size == 0) size = static_cast<size_t>(n % 3 + 1) * 102;
-  std::string bytes;
-  for (size_t i = 0; i < size; ++i) bytes += static_cast<char>((i * 13 + static_cast<size_t>(n)) & 0xFF);
-  return bytes;
-}
-
-std::string CategoryName(int n) {
-  char name[16];
-  std::snprintf(name, sizeof name, "CATEGORY.%03d", n);
-  return name;
-}
-
-// A first-release installation: settings, catalogue, word total and the
-// category files numbered, all in the door's directory.
-void PutFirstRelease(const TempDoor& door, const std::vector<int>& categories = {1, 2, 5}) {
-  door.Put("TOLVANE.CFG", kFirstReleaseSettings);
-  door.Put("TOLVANE.CAT", kCatalogue);
-  door.Put("TOLVANE.SIZ", kWordTotal);
-  for (int n : categories) door.Put(CategoryName(n), CategoryBytes(n));
-}
-
-// The names in a host directory.
-std::set<std::string> Listing(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
-  return names;
-}
-
-// Every entry under the drive with its contents ("<dir>" for a directory).
-std::map<std::string, std::string> Snapshot(const TempDoor& door) {
-  std::map<std::string, std::string> all;
-  for (const auto& entry : fs::recursive_directory_iterator(door.root_)) {
-    std::string relative = fs::relative(entry.path(), door.root_);
-    if (entry.is_directory()) {
-      all[relative] = "<dir>";
-    } else {
-      std::ifstream in(entry.path(), std::ios::binary);
-      all[relative] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-  }
-  return all;
-}
+using namespace convert_layout_test;
 
 // The release 1.1 layout of PutFirstRelease, with line 4 naming `category`.
 void ExpectConverted(const TempDoor& door, const std::string& category = "C:\\DOOR\\CATEGORY",
                      const std::vector<int>& categories = {1, 2, 5}) {
   EXPECT_EQ(door.Get("TOLVANE.CFG"), kFirstReleaseSettings + category + "\r\n");
-  EXPECT_EQ(Listing(door.door_), (std::set<std::string>{"CATEGORY", "TOLVANE.CFG"}));
+  EXPECT_EQ(door.Entries(), (std::set<std::string>{"CATEGORY", "TOLVANE.CFG"}));
   std::set<std::string> moved = {"TOLVANE.CAT", "TOLVANE.SIZ"};
   for (int n : categories) moved.insert(CategoryName(n));
-  EXPECT_EQ(Listing(door.Path("CATEGORY")), moved);
+  EXPECT_EQ(door.Entries("CATEGORY"), moved);
   EXPECT_EQ(door.Get("CATEGORY/TOLVANE.CAT"), kCatalogue);
   EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), kWordTotal);
   for (int n : categories) EXPECT_EQ(door.Get("CATEGORY/" + CategoryName(n)), CategoryBytes(n)) << n;
 }
-
-std::string Padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
-
-// The rows that show something from row `first` on, trimmed, up to the
-// next blank row.
-std::string RowsFrom(int first) {
-  std::string text;
-  for (int row = first; row <= 25; ++row) {
-    std::string shown = RowText(row);
-    shown.erase(shown.find_last_not_of(' ') + 1);
-    if (shown.empty() && !text.empty()) break;
-    if (!shown.empty()) text += (text.empty() ? "" : "\n") + shown;
-  }
-  return text;
-}
-
-struct Convert : ::testing::Test {
-  FakeTerminal terminal;
-
-  // The exit code: ConvertLayout's result, or that of a program ended on
-  // the way.
-  int Run() {
-    try {
-      return ConvertLayout();
-    } catch (const ProgramEnded& end) {
-      return end.exit_code;
-    }
-  }
-};
 
 TEST_F(Convert, MovesAFirstReleaseInstallation) {
   TempDoor door;
@@ -219,7 +126,7 @@ TEST_F(Convert, AMissingWordTotalIsSkipped) {
   EXPECT_EQ(RowText(8), std::string(80, ' '));
   EXPECT_EQ(RowText(9), Padded(kSquare + " Copying Categories --->  "));
   EXPECT_EQ(RowText(11), Padded(std::string(28, ' ') + "5")) << "the number stays at (29, 11)";
-  EXPECT_EQ(Listing(door.Path("CATEGORY")), (std::set<std::string>{"CATEGORY.005", "TOLVANE.CAT"}));
+  EXPECT_EQ(door.Entries("CATEGORY"), (std::set<std::string>{"CATEGORY.005", "TOLVANE.CAT"}));
   EXPECT_EQ(door.Get("TOLVANE.CFG"), kFirstReleaseSettings + "C:\\DOOR\\CATEGORY\r\n");
 }
 
@@ -235,7 +142,7 @@ TEST_F(Convert, LeavesOtherCategoryNamesAlone) {
     EXPECT_EQ(door.Get(name), name);
     EXPECT_FALSE(door.Exists("CATEGORY/" + name)) << name;
   }
-  EXPECT_EQ(Listing(door.Path("CATEGORY")),
+  EXPECT_EQ(door.Entries("CATEGORY"),
             (std::set<std::string>{"CATEGORY.003", "TOLVANE.CAT", "TOLVANE.SIZ"}));
   EXPECT_EQ(RowText(11), Padded(kSquare + " Copying Categories --->   3"));
 }
@@ -263,10 +170,10 @@ TEST_F(Convert, ReadsTheThreeValuesOfTheSettingsFile) {
 TEST_F(Convert, MissingSettingsFileTouchesNothing) {
   TempDoor door;
   PutFirstRelease(door);
-  std::filesystem::remove(door.Path("TOLVANE.CFG"));
-  auto before = Snapshot(door);
+  door.Remove("TOLVANE.CFG");
+  auto before = door.Snapshot();
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(Snapshot(door), before);
+  EXPECT_EQ(door.Snapshot(), before);
   EXPECT_EQ(RowText(1), std::string(80, ' '));
   EXPECT_EQ(RowText(2), Padded(kSquare + " TOLVANE.CFG not found!"));
   EXPECT_TRUE(ColourRun(1, 2, 14, 15));
@@ -295,14 +202,14 @@ TEST_F(Convert, UnusableSettingsFileChangesNothing) {
     TempDoor door;
     PutFirstRelease(door);
     if (c.file.empty()) {
-      std::filesystem::remove(door.Path("TOLVANE.CFG"));
+      door.Remove("TOLVANE.CFG");
       door.MakeDir("TOLVANE.CFG");
     } else {
       door.Put("TOLVANE.CFG", c.file);
     }
-    auto before = Snapshot(door);
+    auto before = door.Snapshot();
     EXPECT_NE(Run(), 0) << c.message;
-    EXPECT_EQ(Snapshot(door), before) << c.message;
+    EXPECT_EQ(door.Snapshot(), before) << c.message;
     EXPECT_EQ(RowText(1), std::string(80, ' '));
     EXPECT_EQ(RowText(2), Padded(c.message));
     EXPECT_EQ(ColourAt(1, 2), 12);
@@ -335,9 +242,9 @@ TEST_F(Convert, ShowsWhyTheSettingsReaderRefusesAFile) {
     } else {
       ASSERT_EQ(read.ShowWord, '\x1A') << testing::PrintToString(file) << " is no file to refuse";
     }
-    auto before = Snapshot(door);
+    auto before = door.Snapshot();
     EXPECT_EQ(Run(), 1) << testing::PrintToString(file);
-    EXPECT_EQ(Snapshot(door), before) << testing::PrintToString(file);
+    EXPECT_EQ(door.Snapshot(), before) << testing::PrintToString(file);
     EXPECT_EQ(RowText(1), std::string(80, ' '));
     std::string shown = RowsFrom(2);
     const std::string outcome = "\nNothing was changed.";
@@ -355,9 +262,9 @@ TEST_F(Convert, ReleaseOnePointOneIsLeftAsItIs) {
   TempDoor door;
   PutFirstRelease(door);
   ASSERT_EQ(Run(), 0);
-  auto before = Snapshot(door);
+  auto before = door.Snapshot();
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(Snapshot(door), before);
+  EXPECT_EQ(door.Snapshot(), before);
   EXPECT_EQ(RowText(1), Padded(kSquare + " TOLVANE.CFG already names the category directory:"));
   EXPECT_EQ(ColourAt(1, 1), 11);
   EXPECT_EQ(RowText(2), Padded("  C:\\DOOR\\CATEGORY"));
@@ -376,7 +283,7 @@ TEST_F(Convert, FinishesInADirectoryElsewhere) {
                            "CATEGORY.005"})
     door.Put(std::string("../WORDS/") + name, door.Get(name));
   door.Put("TOLVANE.CFG", kFirstReleaseSettings + "C:\\WORDS\r\n");
-  std::filesystem::remove(door.Path("CATEGORY.001"));
+  door.Remove("CATEGORY.001");
   door.Put("../WORDS/CATEGORY.005", "changed since");
   EXPECT_EQ(Run(), 1);
   EXPECT_FALSE(door.Exists("CATEGORY.002"));
@@ -392,9 +299,6 @@ TEST_F(Convert, FinishesInADirectoryElsewhere) {
   EXPECT_NE(screen.find("CATEGORY.005: it has no identical copy"), std::string::npos) << screen;
   EXPECT_TRUE(door.Temporaries().empty());
 }
-
-const std::vector<std::string> kOriginals = {"TOLVANE.CAT", "TOLVANE.SIZ", "CATEGORY.001",
-                                             "CATEGORY.002", "CATEGORY.005"};
 
 // TOLVANE.CFG names the door's own CATEGORY already while first-release
 // originals still lie beside the door: a setup was saved before the
@@ -431,16 +335,16 @@ TEST_F(Convert, MovesOriginalsBesideADoorWhoseSettingsNameItsCategory) {
     if (c.made || !c.in_category.empty()) door.MakeDir("CATEGORY");
     if (c.made) door.Put("CATEGORY/TLCAT.ARJ", "archive");
     for (const std::string& name : c.in_category) door.Put("CATEGORY/" + name, door.Get(name));
-    for (const std::string& name : c.erased) std::filesystem::remove(door.Path(name));
+    for (const std::string& name : c.erased) door.Remove(name);
     const std::string settings = "15\r\n-2\r\nY\r\n" + c.line4 + "\r\n";
     door.Put("TOLVANE.CFG", settings);
     EXPECT_EQ(Run(), 0) << c.how;
     EXPECT_EQ(door.Get("TOLVANE.CFG"), settings) << c.how;
-    EXPECT_EQ(Listing(door.door_), (std::set<std::string>{"CATEGORY", "TLCAT.ARJ", "TOLVANE.CFG"}))
+    EXPECT_EQ(door.Entries(), (std::set<std::string>{"CATEGORY", "TLCAT.ARJ", "TOLVANE.CFG"}))
         << c.how;
     std::set<std::string> in_category(kOriginals.begin(), kOriginals.end());
     if (c.made) in_category.insert("TLCAT.ARJ");
-    EXPECT_EQ(Listing(door.Path("CATEGORY")), in_category) << c.how;
+    EXPECT_EQ(door.Entries("CATEGORY"), in_category) << c.how;
     EXPECT_EQ(door.Get("CATEGORY/TOLVANE.CAT"), kCatalogue) << c.how;
     EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), kWordTotal) << c.how;
     for (int n : {1, 2, 5}) EXPECT_EQ(door.Get("CATEGORY/" + CategoryName(n)), CategoryBytes(n)) << c.how;
@@ -493,63 +397,20 @@ TEST_F(Convert, ADifferentFileInItsCategoryStopsTheMoveBeside) {
     door.Put("TOLVANE.CFG", settings);
     door.MakeDir("CATEGORY");
     for (const auto& [name, bytes] : c.there) door.Put("CATEGORY/" + name, bytes);
-    auto before = Snapshot(door);
+    auto before = door.Snapshot();
     EXPECT_EQ(Run(), 1) << c.how;
     EXPECT_EQ(RowsFrom(13), c.says) << c.how;
     EXPECT_EQ(ColourAt(1, 13), 12) << c.how;
-    auto now = Snapshot(door);
+    auto now = door.Snapshot();
     for (const auto& [name, bytes] : before) EXPECT_EQ(now[name], bytes) << c.how << ": " << name;
 
     for (const auto& [name, bytes] : c.there)
-      std::filesystem::rename(door.Path("CATEGORY/" + name), door.root_ + "/" + name);
+      door.Rename("CATEGORY/" + name, "../" + name);
     EXPECT_EQ(Run(), 0) << c.how << ", mended";
     EXPECT_EQ(door.Get("TOLVANE.CFG"), settings);
-    EXPECT_EQ(Listing(door.door_), (std::set<std::string>{"CATEGORY", "TOLVANE.CFG"})) << c.how;
+    EXPECT_EQ(door.Entries(), (std::set<std::string>{"CATEGORY", "TOLVANE.CFG"})) << c.how;
     for (const std::string& name : kOriginals)
       EXPECT_EQ(door.Get("CATEGORY/" + name), before["DOOR/" + name]) << name;
-  }
-}
-
-// Originals this program may not erase, here another user's files in a
-// sticky folder, stop the run before anything is made, copied or written,
-// and each is named with the reason; so at the first release and when
-// TOLVANE.CFG names CATEGORY already.
-TEST_F(Convert, OriginalsItMayNotEraseStopTheRunBeforeAnyChange) {
-  if (geteuid() != 0) GTEST_SKIP() << "handing the files to other users needs root";
-  for (const std::string& settings : {kFirstReleaseSettings, kFirstReleaseSettings + "C:\\DOOR\\CATEGORY\r\n"}) {
-    TempDoor door;
-    PutFirstRelease(door);
-    door.Put("TOLVANE.CFG", settings);
-    ASSERT_EQ(chmod(door.root_.c_str(), 0755), 0);
-    ASSERT_EQ(chmod(door.door_.c_str(), 01777), 0);
-    for (const std::string& name : kOriginals) ASSERT_EQ(chown(door.Path(name).c_str(), 65533, 65533), 0);
-    ASSERT_EQ(chown(door.Path("TOLVANE.CFG").c_str(), 65534, 65534), 0);
-    auto before = Snapshot(door);
-    int screen_pipe[2];
-    ASSERT_EQ(pipe(screen_pipe), 0);
-    pid_t child = fork();
-    if (child == 0) {
-      close(screen_pipe[0]);
-      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(9);
-      int code = Run();
-      std::string screen = RowsFrom(3);
-      if (write(screen_pipe[1], screen.data(), screen.size()) < 0) _exit(8);
-      _exit(code);
-    }
-    close(screen_pipe[1]);
-    std::string screen;
-    char buffer[512];
-    for (ssize_t got; (got = read(screen_pipe[0], buffer, sizeof buffer)) > 0;) screen.append(buffer, got);
-    close(screen_pipe[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1) << screen;
-    EXPECT_EQ(Snapshot(door), before) << screen;
-    std::string expected;
-    for (const std::string& name : kOriginals)
-      expected += "Cannot move " + name + ": it may not be erased here: access denied.\n";
-    EXPECT_EQ(screen, expected + "Nothing was changed.");
   }
 }
 
@@ -578,7 +439,7 @@ TEST_F(Convert, FinishesAnInterruptedRun) {
     door.MakeDir("CATEGORY");
     for (const std::string& name : c.in_category) door.Put("CATEGORY/" + name, door.Get(name));
     if (!c.cut_copy.empty()) door.Put("CATEGORY/" + c.cut_copy, door.Get(c.cut_copy).substr(0, c.cut));
-    for (const std::string& name : c.erased) std::filesystem::remove(door.Path(name));
+    for (const std::string& name : c.erased) door.Remove(name);
     EXPECT_EQ(Run(), 0) << c.left;
     ExpectConverted(door);
   }
@@ -596,10 +457,7 @@ TEST_F(Convert, FailedCopyErasesNothing) {
     std::string message;
   };
   auto remove = [](const std::string& name) {
-    return [name](const TempDoor& door) {
-      chmod(door.Path(name).c_str(), 0644);
-      std::filesystem::remove(door.Path(name));
-    };
+    return [name](const TempDoor& door) { door.Remove(name); };
   };
   const Case cases[] = {
       {"a different read-only file in CATEGORY",
@@ -636,7 +494,7 @@ TEST_F(Convert, FailedCopyErasesNothing) {
        "Cannot move TOLVANE.SIZ: the copy cannot be made: access denied."},
       {"a read-only original, which could not be erased after its copy",
        [](const TempDoor& door) { door.MakeReadOnly("CATEGORY.005"); },
-       [](const TempDoor& door) { chmod(door.Path("CATEGORY.005").c_str(), 0644); }, 3,
+       [](const TempDoor& door) { door.MakeWritable("CATEGORY.005"); }, 3,
        "Cannot move CATEGORY.005: it may not be erased here: access denied."},
       {"a read-only file named CATEGORY",
        [](const TempDoor& door) {
@@ -647,16 +505,16 @@ TEST_F(Convert, FailedCopyErasesNothing) {
        "Cannot make C:\\DOOR\\CATEGORY: a file of that name is in the way."},
       {"a read-only TOLVANE.CFG",
        [](const TempDoor& door) { door.MakeReadOnly("TOLVANE.CFG"); },
-       [](const TempDoor& door) { chmod(door.Path("TOLVANE.CFG").c_str(), 0644); }, 3,
+       [](const TempDoor& door) { door.MakeWritable("TOLVANE.CFG"); }, 3,
        "TOLVANE.CFG cannot be written: access denied."},
   };
   for (const Case& c : cases) {
     TempDoor door;
     PutFirstRelease(door);
     c.make(door);
-    auto before = Snapshot(door);
+    auto before = door.Snapshot();
     EXPECT_EQ(Run(), 1) << c.fault;
-    auto after = Snapshot(door);
+    auto after = door.Snapshot();
     for (const auto& [name, bytes] : before) EXPECT_EQ(after[name], bytes) << c.fault << ": " << name;
     EXPECT_EQ(door.Get("TOLVANE.CFG"), kFirstReleaseSettings) << c.fault;
     EXPECT_EQ(RowText(c.row), Padded(c.message)) << c.fault;
@@ -686,36 +544,6 @@ TEST_F(Convert, ManyFailuresFitTheScreen) {
   EXPECT_EQ(RowText(20), Padded("Cannot move CATEGORY.008: CATEGORY holds a different file of that name."));
   EXPECT_EQ(RowText(21), Padded("and 52 more files."));
   EXPECT_EQ(door.Get("CATEGORY.060"), CategoryBytes(60));
-}
-
-// A full disk: the file size limit cuts the copy of the largest category
-// file short. The cut copy is taken away again and nothing is erased.
-TEST_F(Convert, ShortWriteErasesNothing) {
-  TempDoor door;
-  PutFirstRelease(door);
-  door.Put("CATEGORY.002", CategoryBytes(2, 5000));
-  auto before = Snapshot(door);
-  std::string screen_file = door.root_ + "/screen";
-  pid_t child = fork();
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{3000, 3000};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    int code = Run();
-    std::ofstream(screen_file) << RowText(13);
-    _exit(code);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  std::ifstream in(screen_file);
-  std::string row13(std::istreambuf_iterator<char>(in), {});
-  EXPECT_EQ(row13, Padded("Cannot move CATEGORY.002: the copy came through short: file too large."));
-  std::filesystem::remove(screen_file);
-  for (const auto& [name, bytes] : before) EXPECT_EQ(Snapshot(door)[name], bytes) << name;
-  EXPECT_FALSE(door.Exists("CATEGORY/CATEGORY.002"));
-  EXPECT_EQ(door.Get("CATEGORY/CATEGORY.005"), CategoryBytes(5)) << "the other copies are whole";
 }
 
 TEST_F(Convert, DoorAtTheRootOfADrive) {
@@ -774,80 +602,29 @@ TEST_F(Convert, DirectoryLengths) {
 
   TempDoor door(DoorOfLength(72));
   PutFirstRelease(door);
-  auto before = Snapshot(door);
+  auto before = door.Snapshot();
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(Snapshot(door), before);
+  EXPECT_EQ(door.Snapshot(), before);
   EXPECT_EQ(RowText(3).substr(0, 28), "The door's path is too long:");
   EXPECT_EQ(ColourAt(1, 3), 12);
 }
 
-// Door paths the door could not open, or could not tell from a namesake:
-// refused before anything is made or changed.
+// Door paths the door could not open: refused before anything is made or
+// changed. (So is one the door could not tell from a namesake, on a disk
+// that tells names apart by case: convert_layout_posix_test.cpp.)
 TEST_F(Convert, PathsTheDoorCannotUseChangeNothing) {
   struct Case {
-    std::string door, namesake, says;
+    std::string door, says;
   };
   const Case cases[] = {
-      {"MY DOORS/DOOR", "", "\"MY DOORS\" in its path is no DOS"},
-      {"Door", "DOOR", "Door and DOOR both answer"},
+      {"MY DOORS/DOOR", "\"MY DOORS\" in its path is no DOS"},
+      {"TOLVANEDOOR/X", "\"TOLVANEDOOR\" in its path is no DOS"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.door);
     TempDoor door(c.door);
-    if (!c.namesake.empty()) std::filesystem::create_directories(door.root_ + "/" + c.namesake);
-    PutFirstRelease(door);
-    auto before = Snapshot(door);
-    EXPECT_EQ(Run(), 1) << c.door;
-    EXPECT_EQ(Snapshot(door), before) << c.door;
-    EXPECT_FALSE(door.Exists("CATEGORY"));
-    std::string screen;
-    for (int row = 1; row <= 12; ++row) screen += RowText(row);
+    std::string screen = RefusedBeforeAnyChange(door);
     EXPECT_NE(screen.find(c.says), std::string::npos) << screen;
-  }
-}
-
-// CATEGORY that is the door's own directory under another name: every
-// "copy" would be its original. Refused before anything is copied.
-TEST_F(Convert, RefusesACategoryThatIsTheDoorItself) {
-  TempDoor door;
-  PutFirstRelease(door);
-  ASSERT_EQ(symlink(".", door.Path("CATEGORY").c_str()), 0);
-  auto before = Snapshot(door);
-  EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(Snapshot(door), before);
-  EXPECT_EQ(door.Get("CATEGORY.001"), door.Get("CATEGORY/CATEGORY.001"));
-}
-
-// A conversion killed right before each of its system calls, as a kill or
-// a power cut stops it, and then run again: the door's files are all as
-// one clean run leaves them, no temporary file or journal is left. So at
-// the first release, and with TOLVANE.CFG naming CATEGORY after a setup.
-TEST_F(Convert, EveryKillIsFinishedByTheNextRun) {
-  for (bool set_up : {false, true}) {
-    Workflow workflow;
-    workflow.prepare = [set_up](const TempDoor& door) {
-      PutFirstRelease(door);
-      if (!set_up) return;
-      door.Put("TOLVANE.CFG", "15\r\n-2\r\nY\r\nC:\\DOOR\\CATEGORY\r\n");
-      door.MakeDir("CATEGORY");
-      door.Put("CATEGORY/TLCAT.ARJ", "archive");
-    };
-    workflow.run = [](FakeTerminal&) { return ConvertLayout(); };
-    workflow.next_run = workflow.run;
-    std::vector<std::string> door_files = {"DOOR/TOLVANE.CFG"};
-    for (const std::string& name : kOriginals) {
-      door_files.push_back("DOOR/" + name);
-      door_files.push_back("DOOR/CATEGORY/" + name);
-    }
-    std::string problem;
-    KillRunReport report = RunKilledAtEveryCall(workflow, {door_files}, problem);
-    EXPECT_GT(report.calls, 50) << set_up;
-    EXPECT_GT(report.killed, report.runs / 2) << "the kills must stop the runs they are meant for";
-    EXPECT_EQ(report.torn, 0) << problem;
-    EXPECT_EQ(report.lost, 0) << problem;
-    EXPECT_EQ(report.left_temporaries, 0) << problem;
-    EXPECT_EQ(report.left_journals, 0) << problem;
-    std::printf("%ld calls, %d runs killed before one of them, %d killed, %d doors apart\n",
-                report.calls, report.runs, report.killed, report.torn);
   }
 }
 
@@ -860,12 +637,12 @@ TEST_F(Convert, CtrlCBeforeErasingChangesNoOriginal) {
     TempDoor door;
     PutFirstRelease(door);
     door.Put("CATEGORY.002", std::string(200000, 'w'));
-    auto before = Snapshot(door);
+    auto before = door.Snapshot();
     FakeTerminal breaking;  // a fresh console: no Ctrl-C seen yet
     breaking.break_at_look_ = look;
     breaking.clock_step_ = 40;  // every look at the clock finds the screen due
     EXPECT_EQ(Run(), 255) << look;
-    auto after = Snapshot(door);
+    auto after = door.Snapshot();
     for (const auto& [name, bytes] : before) EXPECT_EQ(after[name], bytes) << name;
     EXPECT_EQ(door.Get("TOLVANE.CFG"), kFirstReleaseSettings) << look;
     EXPECT_TRUE(door.Temporaries().empty()) << look;

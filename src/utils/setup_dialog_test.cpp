@@ -1,63 +1,19 @@
-// The setup dialog driven with scripted keys against the screen model.
+// The setup dialog driven with scripted keys against the screen model, on
+// any disk (setup_dialog_posix_test.cpp has what needs POSIX itself).
 #include "utils/setup_dialog.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <filesystem>
-
 #include "fake_terminal.h"
 #include "platform/dos_host.h"
+#include "setup_dialog_test.h"
 #include "temp_door.h"
 #include "utils/main_menu.h"
 #include "utils/utils_state.h"
 
 namespace {
 
-// The keys of one walk through the dialog, each answer a line.
-struct Answers {
-  std::string first = "Ann", last = "Smith", bbs = "The Board", port = "2";
-  std::string mono = "n", bbs_type = "4", words = "10", loss = "5", show = "y";
-  std::string Keys() const {
-    std::string keys;
-    for (const std::string* a : {&first, &last, &bbs, &port, &mono, &bbs_type, &words, &loss, &show})
-      keys += *a + "\r";
-    return keys;
-  }
-};
-
-// The rows' text as words: each row without its trailing blanks, joined by
-// one blank, so that a message broken between words reads as one.
-std::string Words(int first_row, int last_row) {
-  std::string text;
-  for (int row = first_row; row <= last_row; ++row) {
-    std::string line = RowText(row);
-    line.erase(line.find_last_not_of(' ') + 1);
-    if (!line.empty()) text += (text.empty() ? "" : " ") + line;
-  }
-  return text;
-}
-
-struct SetupDialogTest : ::testing::Test {
-  explicit SetupDialogTest(const std::string& door_path = "DOOR") : door(door_path) {
-    StartUtilities();
-  }
-  // Runs the dialog; true when it returned, false when it ran out of keys.
-  bool Run(const std::string& keys) {
-    terminal.Type(keys);
-    try {
-      SetupDialog();
-      return true;
-    } catch (const OutOfKeys&) {
-      return false;
-    }
-  }
-  std::string Line(const Line80& line) { return line.CStr(); }
-
-  TempDoor door;
-  FakeTerminal terminal;
-};
+using namespace setup_dialog_test;
 
 TEST_F(SetupDialogTest, HeaderArtAndNote) {
   Run("");
@@ -233,24 +189,6 @@ TEST_F(SetupDialogTest, WithoutArchiveNoMessageAndNoPause) {
   EXPECT_TRUE(terminal.events_.empty());
 }
 
-// An archive that is there but cannot be copied is no missing archive: the
-// failure is said in light red, an earlier copy stays as it was, and the
-// answers are kept.
-TEST_F(SetupDialogTest, AnArchiveThatCannotBeCopiedIsReported) {
-  ASSERT_EQ(mkfifo(door.Path("TLCAT.ARJ").c_str(), 0644), 0);
-  door.MakeDir("CATEGORY");
-  door.Put("CATEGORY/TLCAT.ARJ", "an earlier copy");
-  Answers a;
-  ASSERT_TRUE(Run(a.Keys() + "k"));
-  std::string said = Words(15, 18);
-  EXPECT_NE(said.find("TLCAT.ARJ could not be copied"), std::string::npos) << said;
-  EXPECT_NE(said.find("it is not a plain file"), std::string::npos) << said;
-  EXPECT_EQ(ColourAt(1, 15), 12);
-  EXPECT_EQ(door.Get("CATEGORY/TLCAT.ARJ"), "an earlier copy");
-  EXPECT_TRUE(ConfiguredThisRun);
-  EXPECT_TRUE(door.Temporaries().empty());
-}
-
 TEST_F(SetupDialogTest, ExistingCategoryDirectoryIsUsed) {
   door.MakeDir("category");
   door.Put("category/TOLVANE.CAT", "keep");
@@ -405,75 +343,29 @@ TEST(SetupNumbers, ARefusedAnswerLeavesNoRowBehind) {
   }
 }
 
-// Category directories the door could not open, or could not tell from a
-// namesake, are never stored. They are refused before the first question:
-// nothing is asked, made or saved, and the setup of the run stays as it was
-// (X saves the answers of an earlier pass, or nothing).
+// Category directories the door could not open are never stored. They are
+// refused before the first question: nothing is asked, made or saved, and
+// the setup of the run stays as it was (X saves the answers of an earlier
+// pass, or nothing). The screen tells how a drive map gives a path the
+// door can use. (A namesake that the door could not tell from its
+// directory is refused alike, on a disk that tells names apart by case:
+// setup_dialog_posix_test.cpp.)
 TEST(SetupRefusals, PathsTheDoorCannotUse) {
   struct Case {
-    std::string door, namesake, says;
+    std::string door, says;
   };
   const Case cases[] = {
-      {"MY DOORS/DOOR", "", "\"MY DOORS\" in its path is no DOS name"},
-      {"TOLVANEDOOR/X", "", "\"TOLVANEDOOR\" in its path is no DOS name"},
-      {"Door", "DOOR", "Door and DOOR both answer"},
+      {"MY DOORS/DOOR", "\"MY DOORS\" in its path is no DOS name"},
+      {"TOLVANEDOOR/X", "\"TOLVANEDOOR\" in its path is no DOS name"},
   };
   for (const Case& c : cases)
     for (bool configured : {false, true}) {
+      SCOPED_TRACE(c.door + (configured ? ", configured before" : ""));
       TempDoor door(c.door);
-      if (!c.namesake.empty()) std::filesystem::create_directories(door.root_ + "/" + c.namesake);
-      FakeTerminal terminal;
-      StartUtilities();
-      ConfiguredThisRun = configured;
-      Control.SysopFirst = "SYSOPFIRST Old";
-      Settings.CategoryDirectory = "C:\\OLD";
-      door.Put("TLCAT.ARJ", "arj");
-      terminal.Type("k" + Answers{}.Keys());
-      SetupDialog();
-      EXPECT_EQ(terminal.next_key_, 1u) << c.door << ": only the key back to the menu is taken";
-      std::string screen = Words(6, 23);
+      std::string screen = RefusedBeforeTheQuestions(door, configured);
       EXPECT_NE(screen.find(c.says), std::string::npos) << c.door << ": " << screen;
-      EXPECT_EQ(ColourAt(1, 7), kLightRed) << c.door;
-      EXPECT_NE(screen.find("TOLVANE_DRIVES"), c.namesake.empty() ? std::string::npos : 0) << c.door;
-      EXPECT_EQ(screen.find("Enter"), std::string::npos) << c.door << ": nothing is asked";
-      const char* outcome = configured ? "X saves the answers given before in this run"
-                                       : "nothing is saved: X leaves TOLVANE.CTL and TOLVANE.CFG";
-      EXPECT_NE(screen.find(outcome), std::string::npos) << c.door << ": " << screen;
-      EXPECT_EQ(ConfiguredThisRun, configured) << c.door;
-      EXPECT_STREQ(Control.SysopFirst.CStr(), "SYSOPFIRST Old") << c.door;
-      EXPECT_STREQ(Settings.CategoryDirectory.CStr(), "C:\\OLD") << c.door;
-      EXPECT_FALSE(door.Exists("CATEGORY")) << c.door;
-      if (!c.namesake.empty()) {
-        EXPECT_FALSE(std::filesystem::exists(door.root_ + "/" + c.namesake + "/CATEGORY"));
-      }
+      EXPECT_NE(screen.find("TOLVANE_DRIVES"), std::string::npos) << c.door << ": " << screen;
     }
-}
-
-// A namesake made while the questions are answered is caught where the
-// directory is read again, before anything is made: the answers of this
-// pass are not saved.
-TEST(SetupRefusals, ANamesakeMadeMeanwhile) {
-  struct NamesakeAtSecondKey : FakeTerminal {
-    std::string namesake;
-    int NextKey() override {
-      if (next_key_ == 1) std::filesystem::create_directories(namesake);
-      return FakeTerminal::NextKey();
-    }
-  };
-  TempDoor door("Door");
-  NamesakeAtSecondKey terminal;
-  terminal.namesake = door.root_ + "/DOOR";
-  StartUtilities();
-  terminal.Type(Answers{}.Keys() + "k");
-  SetupDialog();
-  EXPECT_EQ(terminal.next_key_, terminal.keys_.size());
-  std::string said = Words(13, 20);
-  EXPECT_NE(said.find("Door and DOOR both answer"), std::string::npos) << said;
-  EXPECT_NE(said.find("Your answers are not saved"), std::string::npos) << said;
-  EXPECT_EQ(ColourAt(1, 13), kLightRed);
-  EXPECT_FALSE(ConfiguredThisRun);
-  EXPECT_FALSE(door.Exists("CATEGORY"));
-  EXPECT_FALSE(std::filesystem::exists(terminal.namesake + "/CATEGORY"));
 }
 
 struct SetupAtRoot : SetupDialogTest {

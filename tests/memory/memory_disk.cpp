@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iterator>
 #include <set>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/dos.h"
@@ -53,7 +55,12 @@ std::vector<std::string> PathNames(const std::string& path) {
   for (size_t start = 0; start < path.size();) {
     size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
-    if (end > start) names.push_back(path.substr(start, end - start));
+    std::string name = path.substr(start, end - start);
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (!name.empty() && name != ".") {
+      names.push_back(name);
+    }
     start = end + 1;
   }
   return names;
@@ -96,10 +103,36 @@ EntryPtr PutFile(const std::string& path, const std::string& bytes) {
   return file;
 }
 
+namespace {
+
+// The directory that holds the entry at a path, and the entry's name.
+std::pair<EntryPtr, std::string> Parent(const std::string& path) {
+  std::vector<std::string> names = PathNames(path);
+  if (names.empty()) return {nullptr, ""};
+  std::string last = names.back();
+  names.pop_back();
+  EntryPtr dir = Root();
+  for (const std::string& name : names) {
+    if (!dir->directory || !(dir = Child(dir, name))) return {nullptr, last};
+  }
+  return {dir->directory ? dir : nullptr, last};
+}
+
+}  // namespace
+
 void Remove(const std::string& path) {
-  size_t slash = path.rfind('/');
-  EntryPtr dir = Find(path.substr(0, slash));
-  if (dir) dir->entries.erase(Capitals(path.substr(slash + 1)));
+  auto [dir, name] = Parent(path);
+  if (dir) dir->entries.erase(Capitals(name));
+}
+
+void Move(const std::string& from, const std::string& to) {
+  auto [from_dir, from_name] = Parent(from);
+  auto [to_dir, to_name] = Parent(to);
+  EntryPtr entry = from_dir ? Child(from_dir, from_name) : nullptr;
+  if (!entry || !to_dir) throw std::runtime_error("cannot move " + from + " to " + to);
+  from_dir->entries.erase(Capitals(from_name));
+  entry->name = to_name;
+  to_dir->entries[Capitals(to_name)] = entry;
 }
 
 }  // namespace memory_disk
@@ -278,9 +311,11 @@ void ShortPathAdvice(Path& advice) {
   advice.Append("' (see --help).");
 }
 
-// No drive is assumed: the tests map each.
-void SetDrivesAssumed(bool) {}
-bool DrivesAssumed() { return false; }
+// As on POSIX, where a run without a drive map takes C: for the root: the
+// tests that show what the sysop is told then say so.
+bool drives_assumed = false;
+void SetDrivesAssumed(bool assumed) { drives_assumed = assumed; }
+bool DrivesAssumed() { return drives_assumed; }
 
 const char* DriveMapAdvice() { return "Is TOLVANE_DRIVES set as when it was made? See --help."; }
 

@@ -37,7 +37,11 @@ std::shared_ptr<Entry> MakeDirectories(const std::string& path);
 std::shared_ptr<Entry> PutFile(const std::string& path, const std::string& bytes);
 // Takes the entry at the path away, with all below it.
 void Remove(const std::string& path);
-// The names of a path's components ("/a/b" gives a and b).
+// Moves the entry at a path to another, replacing what is there; the
+// directories above the new path must be there.
+void Move(const std::string& from, const std::string& to);
+// The names of a path's components ("/a/b" gives a and b), with "." and
+// ".." taken as they lead ("/a/../b" gives b).
 std::vector<std::string> PathNames(const std::string& path);
 
 }  // namespace memory_disk

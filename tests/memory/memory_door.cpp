@@ -60,6 +60,16 @@ void TempDoor::MakeReadOnly(const std::string& relative) const {
   if (auto entry = memory_disk::Find(Path(relative))) entry->read_only = true;
 }
 
+void TempDoor::MakeWritable(const std::string& relative) const {
+  if (auto entry = memory_disk::Find(Path(relative))) entry->read_only = false;
+}
+
+void TempDoor::Remove(const std::string& relative) const { memory_disk::Remove(Path(relative)); }
+
+void TempDoor::Rename(const std::string& from, const std::string& to) const {
+  memory_disk::Move(Path(from), Path(to));
+}
+
 std::set<std::string> TempDoor::Entries(const std::string& relative) const {
   std::set<std::string> names;
   auto dir = memory_disk::Find(relative.empty() ? door_ : Path(relative));

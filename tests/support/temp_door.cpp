@@ -116,3 +116,23 @@ void TempDoor::MakeReadOnly(const std::string& relative) const {
   chmod(Path(relative).c_str(), 0444);
 #endif
 }
+
+void TempDoor::MakeWritable(const std::string& relative) const {
+#ifdef _WIN32
+  namespace fs = std::filesystem;
+  fs::permissions(Path(relative), fs::perms::owner_write, fs::perm_options::add);
+#else
+  chmod(Path(relative).c_str(), 0644);
+#endif
+}
+
+void TempDoor::Remove(const std::string& relative) const {
+#ifdef _WIN32
+  MakeWritable(relative);  // Windows keeps a read-only file
+#endif
+  std::filesystem::remove(Path(relative));
+}
+
+void TempDoor::Rename(const std::string& from, const std::string& to) const {
+  std::filesystem::rename(Path(from), Path(to));
+}
