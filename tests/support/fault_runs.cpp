@@ -13,6 +13,7 @@
 #include "fake_terminal.h"
 #include "platform/dos_host.h"
 #include "platform/host_faults.h"
+#include "toolkit/files.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ struct Outcome {
 Outcome RunOnce(const Workflow& workflow, long failing_call, int error) {
   FakeTerminal terminal;
   Outcome outcome;
+  CopyMeterRow = 0;  // a run before that ended in the middle of a copy left it on
   host::CountCalls();
   if (failing_call > 0) host::FailCall(failing_call, error);
   try {
