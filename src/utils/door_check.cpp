@@ -8,6 +8,7 @@
 #include "formats/door_journal.h"
 #include "formats/first_release.h"
 #include "formats/raw_lines.h"
+#include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/dos_names.h"
 #include "toolkit/files.h"
@@ -30,6 +31,9 @@ void CheckWhere(const dos::Path& door) {
   Report(Finding::kDoor, door.CStr());
   dos::Path line;
   for (int i = 0; dos::DriveMapLine(i, line); ++i) Report(Finding::kDriveMapLine, "", line.CStr());
+  ShortString<255> page;
+  code_page::Describe(page);
+  Report(Finding::kDriveMapLine, "", page.CStr());
   if (dos::DrivesAssumed()) Report(Finding::kDrivesAssumed);
   // Components start after "C:\" and after each backslash.
   for (int start = 3, end = 3; start < door.length; start = ++end) {

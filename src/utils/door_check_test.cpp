@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "fake_terminal.h"
+#include "platform/code_page.h"
 #include "fault_runs.h"
 #include "platform/dos.h"
 #include "platform/dos_host.h"
@@ -348,13 +349,16 @@ TEST(DoorCheck, TheDoorsPathAndTheDriveMapComeFirst) {
   FakeTerminal terminal;
   CurrentDoor(door);
   dos::SetDriveMapDescription("Drive map: TOLVANE_DRIVES\n  C: /srv/bbs  (TOLVANE_DRIVES)\n");
+  code_page::Set(865, "TOLVANE_CODEPAGE");
   Checked checked;
   RunCheck(checked);
   dos::SetDriveMapDescription("");
-  ASSERT_GE(checked.report.lines_.size(), 3u);
+  code_page::Set(437, "");
+  ASSERT_GE(checked.report.lines_.size(), 4u);
   EXPECT_EQ(checked.report.lines_[0].text, "Door: C:\\DOOR");
   EXPECT_EQ(checked.report.lines_[1].text, "Drive map: TOLVANE_DRIVES");
   EXPECT_EQ(checked.report.lines_[2].text, "  C: /srv/bbs  (TOLVANE_DRIVES)");
+  EXPECT_EQ(checked.report.lines_[3].text, "Code page: 865 (TOLVANE_CODEPAGE)");
 }
 
 TEST(DoorCheck, ADoorAnotherToolHoldsIsNotChecked) {
