@@ -326,4 +326,35 @@ TEST_F(WineE2e, AnOutputThatTakesNothingIsAFailure) {
   }
 }
 
+// In the console the check's findings have their colours: a problem light
+// red, a warning yellow, each line of them; the rest the console's own.
+TEST_F(WineE2e, TheCheckInTheConsoleIsColoured) {
+  std::string script = Environment("TL_CHECK_DOORS");
+  if (script.empty()) GTEST_SKIP() << "TL_CHECK_DOORS is not set";
+  ASSERT_EQ(std::system((script + " '" + windows_.root + "' >/dev/null").c_str()), 0);
+  std::string door = windows_.root + "/TOTAL";
+  std::ofstream(door + "/CATEGORY/PLANTS.TL", std::ios::app | std::ios::binary) << "HORSE\r\n";
+  PtyScreen screen;
+  PtyScreen::Options options;
+  options.cwd = door;
+  options.env = {windows_.DriveMap(), "DISPLAY", "WAYLAND_DISPLAY"};
+  options.args = {Environment("TL_UTILS_EXE"), "/CHECK"};
+  ASSERT_TRUE(screen.Start(Environment("TL_WINE"), options));
+  ASSERT_TRUE(screen.WaitForTextAnywhere("the door is not whole", kFirstScreen)) << screen.Text();
+  EXPECT_EQ(ExitCode(screen), 1);
+  int problems = 0, warnings = 0, colour = -1;
+  for (int row = 1; row <= screen.rows(); ++row) {
+    std::string text = screen.Row(row);
+    if (text.empty()) continue;
+    if (text.rfind("Problem: ", 0) == 0) colour = 9, ++problems;
+    else if (text.rfind("Warning: ", 0) == 0) colour = 11, ++warnings;
+    else if (text[0] != ' ') colour = -1;
+    int shown = screen.Cell(1, row).fg;
+    if (colour < 0) EXPECT_TRUE(shown == -1 || shown == 7) << "row " << row << ": " << text;
+    else EXPECT_EQ(shown, colour) << "row " << row << ": " << text;
+  }
+  EXPECT_EQ(problems, 2) << screen.Text();
+  EXPECT_EQ(warnings, 1) << screen.Text();
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 // few. DOS finds names (drive letters, 8.3 names, case), so this file only
 // adds what the services promise beyond DOS: only plain files open, no
 // wildcards where one entry is meant, temporary files under names no other
-// run uses, and a replacement that never loses the old file.
+// run uses, a replacement that never loses the old file, and a lock that
+// copies of the tools on machines sharing the folder see.
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/dos_names.h"
@@ -121,8 +122,10 @@ int TrueName(const char* name, Path& full) {
   return kOk;
 }
 
-// A temporary file of an earlier run: DOS runs one program at a time, so
-// whatever is not this run's is left over from one that was stopped.
+// A temporary file of an earlier run. Leftovers are cleared only while the
+// door is held, and a copy of the tools at work on another machine that
+// shares the folder writes only while it holds the door: whatever is not
+// this run's is left over from one that was stopped.
 bool IsLeftover(const char* name) {
   unsigned long maker = 0;
   return IsTemporaryName(name, maker) && maker != run_mark;
