@@ -103,13 +103,17 @@ extern "C" int dos_main() {
   for (int i = 0; i < length; ++i)
     tail[i] = static_cast<char>(pc::PeekByte(dos_psp_segment, static_cast<uint16_t>(0x81 + i)));
   tail[length] = 0;
+  // Words between blanks; a word in double quotes holds its blanks ("A B.TL").
   int argc = 0;
   argv[argc++] = program_name.text;
   for (int i = 0; i < length && argc < 31;) {
     while (i < length && (tail[i] == ' ' || tail[i] == '\t' || tail[i] == '\r')) tail[i++] = 0;
     if (i == length) break;
+    bool quoted = tail[i] == '"';
+    if (quoted) ++i;
     argv[argc++] = tail + i;
-    while (i < length && tail[i] != ' ' && tail[i] != '\t' && tail[i] != '\r') ++i;
+    while (i < length && (quoted ? tail[i] != '"' : tail[i] != ' ' && tail[i] != '\t' && tail[i] != '\r')) ++i;
+    if (quoted && i < length) tail[i++] = 0;
   }
   argv[argc] = nullptr;
   return main(argc, argv);

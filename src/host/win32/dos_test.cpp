@@ -4,6 +4,7 @@
 // platform/dos_test.cpp.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -119,11 +120,13 @@ TEST_F(Win32Dos, ALongFolderNameIsNeverTakenByItsShortName) {
   DirectoryCheck check = CheckCategoryDirectory(category);
   EXPECT_EQ(check.code, DirectoryCheck::kNotDosName);
   EXPECT_EQ(std::string(check.component.CStr()), "DOOR WITH A LONG NAME");
+  // The folder as Windows finds it, whatever its case.
   Path advice;
   ShortPathAdvice(advice);
-  EXPECT_NE(std::string(advice.CStr()).find("set TOLVANE_DRIVES=D=" + long_folder.string() + " "),
-            std::string::npos)
-      << advice.CStr();
+  std::string said = advice.CStr(), folder = "set TOLVANE_DRIVES=D=" + long_folder.string() + " ";
+  for (std::string* text : {&said, &folder})
+    for (char& c : *text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_NE(said.find(folder), std::string::npos) << advice.CStr();
   Handle handle;
   ASSERT_EQ(CreateNew("NEW.TXT", handle), kOk);
   Close(handle);
