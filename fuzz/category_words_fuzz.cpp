@@ -33,13 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::PutFile("SUB/INNER.TL", std::string(kCategoryRecordSize, 'i'));
 
   ShortString<12> name;
-  name.Assign(typed.data(), static_cast<int>(typed.size()));
+  name.AssignCut(typed.data(), static_cast<int>(typed.size()));
   std::string asked = Upper(std::string(name.text, name.length));
-  int16_t words = -1;
-  bool counted = false;
+  CategoryCount count;
   fuzz::PlanFailure(which, error);
-  if (!fuzz::Returns([&] { counted = CountCategoryWordsChecked(name, words); })) return 0;
-  if (fuzz::OpenHandles() != 0) fuzz::Broken("CountCategoryWordsChecked left a handle open");
+  if (!fuzz::Returns([&] { count = CountCategoryWords(name); })) return 0;
+  if (fuzz::OpenHandles() != 0) fuzz::Broken("CountCategoryWords left a handle open");
+  bool counted = count.error == dos::kOk && !count.too_many;
+  int16_t words = count.words;
   if (counted && words < 0) fuzz::Broken("a negative word count");
   if (counted && asked.find_first_of("*?") != std::string::npos)
     fuzz::Broken("a wildcard name was counted");

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FreshDoor();
   fuzz::PutFile("TOLVANE.CFG", input.Rest());
 
-  GameSettings current = Marked(), first = Marked();
-  SettingsStatus status, first_status;
+  GameSettings current = Marked();
+  SettingsStatus status;
   fuzz::PlanFailure(which, error);
   bool returned = fuzz::Returns([&] { status = ReadSettingsFile(current); });
   if (!returned) return 0;
@@ -41,20 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!status.ok() && !Same(current, Marked())) fuzz::Broken("a failed read changed the settings");
   if (status.ok() && current.CategoryDirectory.length > Line80::kMax)
     fuzz::Broken("the category directory is longer than its line");
-  ShortString<80> text;
+  ShortString<255> text;
   DescribeSettingsStatus(status, text);
-
-  // Without a planned failure, the first release's reader agrees with the
-  // present one on the three values both hold.
-  if (which >= 128) return 0;
-  if (!fuzz::Returns([&] { first_status = ReadFirstReleaseSettings(first); })) return 0;
-  if (fuzz::OpenHandles() != 0) fuzz::Broken("ReadFirstReleaseSettings left a handle open");
-  if (status.ok()) {
-    if (!first_status.ok()) fuzz::Broken("the first release's reader refused what the present one read");
-    GameSettings expected = current;
-    expected.CategoryDirectory = Marked().CategoryDirectory;
-    if (!Same(first, expected)) fuzz::Broken("the two readers disagree on the first three values");
-  }
+  if (!status.ok() && text.length <= 11) fuzz::Broken("a refusal says nothing of why");
 
   // What was read is written and read back the same. A Ctrl-Z answer is the
   // DOS end-of-text mark and ends the file for everything behind it.

@@ -26,14 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   WordTotalStatus status;
   fuzz::PlanFailure(which, error);
-  if (!fuzz::Returns([&] { status = ReadWordTotalChecked(); })) return 0;
-  if (fuzz::OpenHandles() != 0) fuzz::Broken("ReadWordTotalChecked left a handle open");
+  if (!fuzz::Returns([&] { status = ReadWordTotal(); })) return 0;
+  if (fuzz::OpenHandles() != 0) fuzz::Broken("ReadWordTotal left a handle open");
   if (!status.valid && status.total != 0) fuzz::Broken("an invalid word total is not 0");
   if (!status.valid || shape % 8 == 3 || shape % 8 == 4) return 0;
 
   int16_t total = status.total;
-  if (!fuzz::Returns([&] { WriteWordTotal(total); })) fuzz::Broken("TOLVANE.SIZ could not be written");
-  if (!fuzz::Returns([&] { status = ReadWordTotalChecked(); }))
+  int written = -1;
+  if (!fuzz::Returns([&] { written = WriteWordTotal(total); }) || written != dos::kOk)
+    fuzz::Broken("TOLVANE.SIZ could not be written");
+  if (!fuzz::Returns([&] { status = ReadWordTotal(); }))
     fuzz::Broken("TOLVANE.SIZ as written cannot be read");
   if (!status.valid || status.total != total) fuzz::Broken("TOLVANE.SIZ reads differently once written");
   return 0;

@@ -151,7 +151,9 @@ void ShowSettingsMissing() {
 }
 
 void ShowDoorBusy() {
-  ShowProblem("Another tool is at work in this door. Nothing was changed; try again later.");
+  dos::Path advice;
+  dos::LockAdvice("", advice);
+  ShowProblem("Another tool is at work in this door. Nothing was changed; try again later.", advice.CStr());
 }
 
 void ShowSettingsRefused(const SettingsStatus& status) {

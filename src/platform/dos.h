@@ -111,7 +111,8 @@ int SameFile(const char* a, const char* b, bool& same);
 // cannot be led to a namesake. kAmbiguousName names the two.
 int NameIsUnique(const char* name);
 // Holds the directory for this program alone while it writes there; another
-// program that asks meanwhile gets kLockViolation at once.
+// program that asks meanwhile gets kLockViolation at once. The hold ends
+// with Unlock or with the program, however it ends.
 int LockDirectory(const char* name, Handle& lock);
 int Unlock(Handle lock);
 
@@ -136,8 +137,14 @@ void CurrentHostFolder(Path& folder);
 // under DOS, whose paths are DOS's own);
 void ShortPathAdvice(Path& advice);
 // what to look at when a directory a file names cannot be entered: whether
-// the drives are mapped as when it was named (none under DOS).
+// the drives are mapped as when it was named (none under DOS);
 const char* DriveMapAdvice();
+// what to do when LockDirectory found the directory held but no tool may be
+// at work there: the lock a run that was cut off (a power cut) left, and
+// how to take it away (under DOS, whose lock is a file that stays; none
+// where the lock goes with the program that held it). It follows a
+// message, so it begins with a blank.
+void LockAdvice(const char* directory, Path& advice);
 
 // A short text for an error code, for messages: "access denied".
 const char* ErrorText(int code);

@@ -306,7 +306,9 @@ void AddCategoryFile() {
   // read again under the hold: another tool may have added meanwhile.
   dos::Handle lock = -1;
   if (!HoldDoor(StartDirectory, lock)) {
-    ShowNameProblem(" was not added: another tool is at work in this door. Try again.");
+    dos::Path advice;
+    dos::LockAdvice(StartDirectory.CStr(), advice);
+    ShowNameProblem(" was not added: another tool is at work in this door. Try again.", advice.CStr());
     return;
   }
   ShortString<255> problem;

@@ -117,13 +117,13 @@ constexpr FindingText kTexts[] = {
     {N, "Players' files: {D}."},
 
     {P, "Another tool is at work in the door {F}: nothing was checked. Try again when it "
-        "is done."},
+        "is done.{E}"},
     {L, "The door is whole."},
     {L, "The door is whole; {A} warning(s) above."},
     {P, "{A} problem(s) and {B} warning(s) above: the door is not whole."},
 
     {P, "Another tool is at work in the door {F}: nothing was changed. Try again when it "
-        "is done."},
+        "is done.{E}"},
     {N, "{D}"},
     {P, "{F} is missing: the door has no category directory yet. Nothing was changed."},
     {P, "{D}. Nothing was changed."},

@@ -413,7 +413,12 @@ int CheckDoor() {
   if (dos::GetCurrentDirectory(door) != dos::kOk) FailAndHalt("Cannot read the current directory.");
   dos::Handle lock = -1;
   if (!LockDoor(door.CStr(), lock)) {
-    Report(Finding::kBusy, door.CStr());
+    dos::Path advice;
+    dos::LockAdvice(door.CStr(), advice);
+    Said said;
+    said.file = door.CStr();
+    said.more = advice.CStr();
+    Report(Finding::kBusy, said);
     return 1;
   }
   CheckWhere(door);

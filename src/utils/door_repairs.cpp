@@ -62,7 +62,12 @@ bool HoldAndEnter(HeldDoor& held) {
   if (dos::GetCurrentDirectory(held.door) != dos::kOk) FailAndHalt("Cannot read the current directory.");
   FinishedChange.Clear();
   if (!HoldDoor(held.door, held.lock)) {
-    Report(Finding::kRepairBusy, held.door.CStr());
+    dos::Path advice;
+    dos::LockAdvice(held.door.CStr(), advice);
+    Said said;
+    said.file = held.door.CStr();
+    said.more = advice.CStr();
+    Report(Finding::kRepairBusy, said);
     return false;
   }
   if (!FinishedChange.Empty()) Report(Finding::kFinishedChange, "", FinishedChange.CStr());

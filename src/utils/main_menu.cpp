@@ -161,6 +161,9 @@ void SaveAndFinish() {
     dos::Handle lock = -1;
     if (!HoldDoor(StartDirectory, lock)) {
       MenuNotice = "Not saved: another tool is at work in this door. Press X again.";
+      dos::Path advice;
+      dos::LockAdvice(StartDirectory.CStr(), advice);
+      MenuNotice.Append(advice);
       return;
     }
     SaveConfiguration(Control, Settings);

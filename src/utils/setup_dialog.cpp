@@ -214,7 +214,11 @@ void CopyArchive() {
   if (!HoldDoor(StartDirectory, lock)) {
     GotoXY(1, 15);
     SetTextColor(kLightRed);
-    WriteWrapped("TLCAT.ARJ was not copied: another tool is at work in this door. Press C again later.");
+    ShortString<255> text("TLCAT.ARJ was not copied: another tool is at work in this door. Press C again later.");
+    dos::Path advice;
+    dos::LockAdvice(StartDirectory.CStr(), advice);
+    text.Append(advice);
+    WriteWrapped(text.CStr());
     WaitForKey();
     return;
   }

@@ -4,8 +4,9 @@
 // interrupt 23h before it reads. "TRIGGER E": the program's first file
 // creation meets a critical error (a general failure of the disk): DOS
 // calls interrupt 24h, and when the handler answers "fail" the call fails
-// with error 83. It waits for the program to install its own handler of
-// that interrupt, so that no other handler is ever called.
+// with error 83; "TRIGGER E2" lets two creations pass first (a digit after
+// the E). It waits for the program to install its own handler of that
+// interrupt, so that no other handler is ever called.
         .code16
         .globl _start
 _start:
@@ -16,6 +17,7 @@ parent: .long   0               // the watched vector when installed
 watched:
         .word   0               // its address: 23h * 4 or 24h * 4
 mode:   .byte   0               // 'B' or 'E'; 0 once done
+skip:   .byte   0               // creations to let pass first
 
 dos:
         cmpb    $0, %cs:mode
@@ -55,6 +57,11 @@ break:
         jmp     chain
 
 failure:
+        cmpb    $0, %cs:skip
+        je      1f
+        decb    %cs:skip
+        jmp     chain
+1:
         movb    $0, %cs:mode
         pushw   %ax
         pushw   %di
@@ -86,7 +93,14 @@ install:
         je      2f
         movb    $0x24, %al
         cmpb    $'E', mode
-        je      2f
+        jne     3f
+        movb    (%si), %ah              // the creations to let pass
+        subb    $'0', %ah
+        cmpb    $9, %ah
+        ja      2f
+        movb    %ah, skip
+        jmp     2f
+3:
         movw    $0x4C01, %ax
         int     $0x21
 2:

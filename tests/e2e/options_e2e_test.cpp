@@ -1,8 +1,9 @@
 // The command-line options of both real programs: --help and -h say the
-// same, and --drives shows the drive map in use, where each drive came from,
-// the code page and where it came from, and the current directory's DOS
-// path; a bad line of a drives file, or a code page the tools do not take,
-// stops either program, named with where it was set.
+// same on one screen, and --drives shows the drive map in use, where each
+// drive came from, the code page and where it came from, and the current
+// directory's DOS path, and refuses a path the tools could not store; a bad
+// line of a drives file, or a code page the tools do not take, stops either
+// program, named with where it was set.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -49,11 +50,11 @@ class OptionsE2e : public testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  // Runs the program in the door with input from /dev/null, the drives file
-  // below root_/config and no TOLVANE_DRIVES unless env sets it; "NAME=value"
-  // entries of env are set in the program's environment.
+  // Runs the program in the door (or in cwd) with input from /dev/null, the
+  // drives file below root_/config and no TOLVANE_DRIVES unless env sets it;
+  // "NAME=value" entries of env are set in the program's environment.
   Ended Start(const char* program, const std::vector<std::string>& args,
-            const std::vector<std::string>& env = {}) const {
+            const std::vector<std::string>& env = {}, const std::string& cwd = "") const {
     std::string out = root_ + "/out", err = root_ + "/err";
     int done[2];
     if (pipe(done) != 0) return {};
@@ -64,7 +65,7 @@ class OptionsE2e : public testing::Test {
       int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 ||
-          chdir(door_.c_str()) != 0)
+          chdir((cwd.empty() ? door_ : cwd).c_str()) != 0)
         _exit(127);
       unsetenv("TOLVANE_DRIVES");
       setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
@@ -107,7 +108,9 @@ class OptionsE2e : public testing::Test {
   std::string root_, door_, drives_, code_page_;
 };
 
-TEST_F(OptionsE2e, HelpAndHSayTheSameInEightyColumns) {
+// --help fits an 80x25 screen with the shell's prompt: at most 22 lines of
+// at most 79 columns, the rest left to the manual page.
+TEST_F(OptionsE2e, HelpAndHSayTheSameOnOneScreen) {
   for (const char* program : kPrograms) {
     std::string name = fs::path(program).filename().string();
     Ended help = Start(program, {"--help"});
@@ -117,13 +120,17 @@ TEST_F(OptionsE2e, HelpAndHSayTheSameInEightyColumns) {
     EXPECT_EQ(h.out, help.out) << name;
     EXPECT_EQ(help.err, "") << name;
     EXPECT_EQ(help.out.rfind("Usage: " + name + "\n", 0), 0u) << help.out;
-    for (const char* part : {name == "tl-utils" ? "  X  leave" : "  5. erases the originals",
-                             "TOLVANE.CFG", "TOLVANE_DRIVES='C=", "--drives", "Exit codes: 0 ",
-                             "More in man "}) {
+    bool utils = name == "tl-utils";
+    for (const char* part : {utils ? "  X  leave" : "  4. erases the originals",
+                             utils ? "  --remove NAME  takes NAME out of TOLVANE.CAT" : "TOLVANE.CFG",
+                             "TOLVANE_DRIVES='C=", "  --drives  ", "Ctrl-C; 128+n the signal n.\n",
+                             "\nMore in man "}) {
       EXPECT_NE(help.out.find(part), std::string::npos) << name << " lacks " << part;
     }
     std::istringstream lines(help.out);
-    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) EXPECT_LE(line.size(), 79u) << line;
+    EXPECT_LE(count, 22) << help.out;
   }
 }
 
@@ -144,20 +151,68 @@ TEST_F(OptionsE2e, DrivesShowsTheMapAndTheCurrentDirectory) {
   }
 }
 
-// A bad line stops both the options and a start, before any screen, and is
-// named with its file and line.
-TEST_F(OptionsE2e, ABadLineOfTheDrivesFileStopsAStart) {
-  WriteDrives("D=" + root_ + "\nE:/srv\n");
-  std::string message = drives_ + ", line 2: \"E:/srv\" maps no drive; write one drive a line as "
-                                  "C=/host/dir (# begins a comment)\n";
+// --drives gives 1 where the tools would refuse to store the current
+// directory's path, naming the component: one that is no DOS name (with the
+// way to give the door a short path), or one with a namesake in another
+// case.
+TEST_F(OptionsE2e, DrivesRefusesAPathTheToolsCannotStore) {
+  fs::create_directories(root_ + "/My Door");
+  fs::create_directories(root_ + "/Door");  // beside DOOR
+  struct Case {
+    std::string folder, dos_path, said, or_said;  // the namesakes in the order the folder lists them
+  };
+  const Case cases[] = {
+      {root_ + "/My Door", "C:\\MY DOOR",
+       "\"MY DOOR\" in the current directory's DOS path is no DOS name (at most 8 letters or digits, "
+       "a dot and 3 more; no blanks): the door could not open its category directory, and the setup "
+       "refuses to store it.\nMap a drive to the door's folder for a short DOS path, as in "
+       "TOLVANE_DRIVES='D=" + root_ + "/My Door' (see --help).\n",
+       ""},
+      {root_ + "/Door", "C:\\DOOR",
+       "the current directory's DOS path cannot be stored: DOOR and Door both answer to that name, and "
+       "DOS cannot tell them apart; rename one.\n",
+       "the current directory's DOS path cannot be stored: Door and DOOR both answer to that name, and "
+       "DOS cannot tell them apart; rename one.\n"},
+  };
   for (const char* program : kPrograms) {
     std::string name = fs::path(program).filename().string();
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--drives"},
-                                                 std::vector<std::string>{}}) {
-      Ended run = Start(program, args);
-      EXPECT_EQ(run.exit_code, 1) << name;
-      EXPECT_EQ(run.out, "") << name;
-      EXPECT_EQ(run.err, name + ": " + message);
+    for (const Case& c : cases) {
+      Ended run = Start(program, {"--drives"}, {"TOLVANE_DRIVES=C=" + root_}, c.folder);
+      EXPECT_EQ(run.exit_code, 1) << name << " in " << c.folder;
+      EXPECT_NE(run.out.find("Current directory: " + c.dos_path + " ("), std::string::npos) << run.out;
+      if (c.or_said.empty() || run.err != name + ": " + c.or_said) {
+        EXPECT_EQ(run.err, name + ": " + c.said);
+      }
+    }
+  }
+}
+
+// A bad line stops both the options and a start, before any screen, and is
+// named with its file and line: one that maps no drive, and a NUL byte,
+// which would otherwise end the file there without a word.
+TEST_F(OptionsE2e, ABadLineOfTheDrivesFileStopsAStart) {
+  struct Case {
+    std::string file, message;
+  };
+  const Case cases[] = {
+      {"D=" + root_ + "\nE:/srv\n",
+       drives_ + ", line 2: \"E:/srv\" maps no drive; write one drive a line as C=/host/dir (# begins a "
+                 "comment)\n"},
+      {"# drives\nD=" + root_ + "\n" + std::string(1, '\0') + "\nC=/\n",
+       drives_ + ", line 3: a NUL byte, which is no text; write one drive a line as C=/host/dir (# begins "
+                 "a comment)\n"},
+  };
+  for (const Case& c : cases) {
+    WriteDrives(c.file);
+    for (const char* program : kPrograms) {
+      std::string name = fs::path(program).filename().string();
+      for (const std::vector<std::string>& args : {std::vector<std::string>{"--drives"},
+                                                   std::vector<std::string>{}}) {
+        Ended run = Start(program, args);
+        EXPECT_EQ(run.exit_code, 1) << name;
+        EXPECT_EQ(run.out, "") << name;
+        EXPECT_EQ(run.err, name + ": " + c.message);
+      }
     }
   }
 }

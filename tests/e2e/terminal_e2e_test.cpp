@@ -356,6 +356,7 @@ TEST_F(TerminalE2e, WithoutATerminalAFailureIsPrintedOnBothOutputs) {
 }
 
 TEST_F(TerminalE2e, CommandLine) {
+  const std::string kUsage = "usage: tl-utils [--check | --recount | --remove NAME] (see tl-utils --help)\n";
   struct Case {
     std::vector<std::string> args;
     int exit_code;
@@ -363,8 +364,8 @@ TEST_F(TerminalE2e, CommandLine) {
   };
   for (const Case& c : {Case{{"--help"}, 0, "Usage: tl-utils\n", ""},
                         Case{{"--version"}, 0, "tl-utils 1.1\n", ""},
-                        Case{{"-x"}, 2, "", "usage: tl-utils (takes no arguments; see tl-utils --help)\n"},
-                        Case{{"--help", "more"}, 2, "", "usage: tl-utils (takes no arguments; see tl-utils --help)\n"}}) {
+                        Case{{"-x"}, 2, "", kUsage},
+                        Case{{"--help", "more"}, 2, "", kUsage}}) {
     Piped run = RunPiped(door_, c.args, "");
     EXPECT_EQ(run.exit_code, c.exit_code) << c.args[0];
     EXPECT_EQ(run.out.substr(0, c.out_start.size()), c.out_start) << c.args[0];

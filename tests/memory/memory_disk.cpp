@@ -319,6 +319,9 @@ bool DrivesAssumed() { return drives_assumed; }
 
 const char* DriveMapAdvice() { return "Is TOLVANE_DRIVES set as when it was made? See --help."; }
 
+// The lock goes with the program that held it: nothing is left to take away.
+void LockAdvice(const char*, Path& advice) { advice.Clear(); }
+
 int FindFirst(const char* name, uint8_t attribute_mask) {
   Path full, last;
   HostName dir;

@@ -6,8 +6,14 @@
 //   TL_WINE           the wine loader (wine or wine64)
 //   TL_UTILS_EXE      tl-utils.exe
 //   TL_CONVERT_EXE    tl-convert.exe
-// and wine's own WINEPREFIX and WINEDEBUG; DISPLAY is left out.
+//   TL_CHECK_DOORS    tests/dos/make-check-doors, the doors the check runs in
+// and wine's own WINEPREFIX and WINEDEBUG; DISPLAY is left out. The door
+// check's report and a failed write to standard output are compared too.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,11 +69,63 @@ struct Side {
     options.args = {Environment(exe_variable)};
     return screen.Start(Environment("TL_WINE"), options);
   }
+  // The drive map that makes root C:, as TOLVANE_DRIVES sets it.
+  std::string DriveMap() const {
+    if (!windows) return "TOLVANE_DRIVES=C=" + root;
+    std::string drive = "TOLVANE_DRIVES=C=Z:" + root;
+    for (char& c : drive)
+      if (c == '/') c = '\\';
+    return drive;
+  }
+  // Runs a tool of this build in the folder with the arguments, standard
+  // input from the file and standard output to out (a file); its exit code
+  // (-1 when it did not end in time) and its error output.
+  std::pair<int, std::string> Run(const std::string& folder, const char* linux_path, const char* exe_variable,
+                                  std::vector<std::string> args, const std::string& in,
+                                  const std::string& out) const {
+    std::string err = root + "/err.txt";
+    std::vector<std::string> command;
+    if (windows) command = {Environment("TL_WINE"), Environment(exe_variable)};
+    else command = {linux_path};
+    command.insert(command.end(), args.begin(), args.end());
+    int done[2];
+    if (pipe(done) != 0) return {-1, ""};
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(done[0]);
+      int i = open(in.c_str(), O_RDONLY), o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (i < 0 || o < 0 || e < 0 || dup2(i, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 ||
+          chdir(folder.c_str()) != 0)
+        _exit(127);
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      setenv("LANG", "C.UTF-8", 1);
+      std::string map = DriveMap();
+      putenv(map.data());
+      std::vector<char*> argv;
+      for (std::string& word : command) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(done[1]);
+    pollfd fd = {done[0], POLLIN, 0};
+    bool ended = poll(&fd, 1, kFirstScreen) > 0;  // the far end closes when the tool ends
+    close(done[0]);
+    if (!ended) kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream e(err, std::ios::binary);
+    return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            std::string(std::istreambuf_iterator<char>(e), {})};
+  }
   // Every file and folder below the drive, by path, with its bytes.
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
       std::string name = fs::relative(entry.path(), root).string();
+      if (name == "err.txt") continue;
       if (entry.is_directory()) {
         files[name] = "<folder>";
         continue;
@@ -228,6 +287,107 @@ TEST_F(WineE2e, ANordicSetupAsOnLinux) {
   ExpectSameFiles();
   const std::string names = "SYSOPFIRST Bj\x9Brn\r\nSYSOPLAST \x9D" "deg\x86rd\r\nBBSNAME S\x9Brlandet BBS\r\n";
   EXPECT_EQ(windows_.Files()["DOOR/TOLVANE.CTL"].substr(0, names.size()), names);
+}
+
+// The lines of a report, without carriage returns and without the lines
+// that say where the drive map came from, which each host says its own way.
+std::vector<std::string> Findings(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    bool drive_line = line.size() > 4 && line[0] == ' ' && line[1] == ' ' && line[3] == ':' && line[4] == ' ';
+    if (line.rfind("Drive map: ", 0) == 0 || drive_line) continue;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// tl-utils --check on each door of a table with one fault planted each
+// (and a healthy door of each layout) gives the same findings and exit
+// code under wine as on Linux, and changes nothing.
+TEST_F(WineE2e, TheDoorCheckFindsWhatLinuxFinds) {
+  std::string script = Environment("TL_CHECK_DOORS");
+  if (script.empty()) GTEST_SKIP() << "TL_CHECK_DOORS is not set";
+  std::string doors;
+  for (const Side* side : {&linux_, &windows_}) {
+    FILE* made = popen((script + " '" + side->root + "'").c_str(), "r");
+    ASSERT_NE(made, nullptr);
+    doors.clear();
+    for (int c; (c = fgetc(made)) != EOF;) doors += static_cast<char>(c);
+    ASSERT_EQ(pclose(made), 0);
+  }
+  auto before = windows_.Files();
+  std::istringstream names(doors);
+  int count = 0;
+  for (std::string door; std::getline(names, door); ++count) {
+    auto linux_run = linux_.Run(linux_.root + "/" + door, TL_UTILS_PATH, "TL_UTILS_EXE", {"--check"},
+                                "/dev/null", linux_.root + "/" + door + ".out");
+    auto windows_run = windows_.Run(windows_.root + "/" + door, TL_UTILS_PATH, "TL_UTILS_EXE", {"/CHECK"},
+                                    "/dev/null", windows_.root + "/" + door + ".out");
+    EXPECT_EQ(windows_run.first, linux_run.first) << door << ": " << windows_run.second;
+    std::vector<std::string> expected = Findings(linux_.root + "/" + door + ".out");
+    EXPECT_GE(expected.size(), 5u) << door;
+    EXPECT_EQ(Findings(windows_.root + "/" + door + ".out"), expected) << door;
+    fs::remove(windows_.root + "/" + door + ".out");
+  }
+  EXPECT_GE(count, 8);
+  EXPECT_TRUE(windows_.Files() == before) << "the check changed a door";
+}
+
+// A standard output that takes nothing (a full disk) is a failure: the
+// help, the check's report and the last screen of a run from keys each end
+// with exit code 1 and say so on the error output, as on Linux.
+TEST_F(WineE2e, AnOutputThatTakesNothingIsAFailure) {
+  windows_.Put("TOLVANE.CFG", "10\r\n5\r\nY\r\n");
+  std::ofstream(windows_.root + "/keys.txt", std::ios::binary) << "x";
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"--help"}, "cannot write to standard output"},
+      {{"/CHECK"}, "cannot write to standard output"},
+      {{}, "cannot write the last screen to standard output"},
+  };
+  for (const Case& c : cases) {
+    auto run = windows_.Run(windows_.Door(), TL_UTILS_PATH, "TL_UTILS_EXE", c.args, windows_.root + "/keys.txt",
+                            "/dev/full");
+    std::string what = c.args.empty() ? "a run from keys" : c.args[0];
+    EXPECT_EQ(run.first, 1) << what << ": " << run.second;
+    EXPECT_NE(run.second.find(c.said), std::string::npos) << what << ": " << run.second;
+  }
+}
+
+// In the console the check's findings have their colours: a problem light
+// red, a warning yellow, each line of them; the rest the console's own.
+TEST_F(WineE2e, TheCheckInTheConsoleIsColoured) {
+  std::string script = Environment("TL_CHECK_DOORS");
+  if (script.empty()) GTEST_SKIP() << "TL_CHECK_DOORS is not set";
+  ASSERT_EQ(std::system((script + " '" + windows_.root + "' >/dev/null").c_str()), 0);
+  std::string door = windows_.root + "/TOTAL";
+  std::ofstream(door + "/CATEGORY/PLANTS.TL", std::ios::app | std::ios::binary) << "HORSE\r\n";
+  PtyScreen screen;
+  PtyScreen::Options options;
+  options.cwd = door;
+  options.env = {windows_.DriveMap(), "DISPLAY", "WAYLAND_DISPLAY"};
+  options.args = {Environment("TL_UTILS_EXE"), "/CHECK"};
+  ASSERT_TRUE(screen.Start(Environment("TL_WINE"), options));
+  ASSERT_TRUE(screen.WaitForTextAnywhere("the door is not whole", kFirstScreen)) << screen.Text();
+  EXPECT_EQ(ExitCode(screen), 1);
+  int problems = 0, warnings = 0, colour = -1;
+  for (int row = 1; row <= screen.rows(); ++row) {
+    std::string text = screen.Row(row);
+    if (text.empty()) continue;
+    if (text.rfind("Problem: ", 0) == 0) colour = 9, ++problems;
+    else if (text.rfind("Warning: ", 0) == 0) colour = 11, ++warnings;
+    else if (text[0] != ' ') colour = -1;
+    int shown = screen.Cell(1, row).fg;
+    if (colour < 0) EXPECT_TRUE(shown == -1 || shown == 7) << "row " << row << ": " << text;
+    else EXPECT_EQ(shown, colour) << "row " << row << ": " << text;
+  }
+  EXPECT_EQ(problems, 2) << screen.Text();
+  EXPECT_EQ(warnings, 1) << screen.Text();
 }
 
 }  // namespace

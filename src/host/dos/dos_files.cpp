@@ -2,7 +2,8 @@
 // few. DOS finds names (drive letters, 8.3 names, case), so this file only
 // adds what the services promise beyond DOS: only plain files open, no
 // wildcards where one entry is meant, temporary files under names no other
-// run uses, and a replacement that never loses the old file.
+// run uses, a replacement that never loses the old file, and a lock that
+// copies of the tools on machines sharing the folder see.
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "platform/dos_names.h"
@@ -20,7 +21,13 @@ uint8_t transfer_area[128];  // find first's disk transfer area
 uint32_t run_mark = 0;       // five base-36 digits in this run's temporary names
 Path start_directory;
 
-constexpr Handle kLockHandle = 0x7FFF;  // DOS runs one program: the lock is ours
+// The door's lock: a file made with DOS's create-new call in the door's
+// directory, which a copy of the tools on another machine sharing the
+// folder (another DOSBox window, another node of a networked board) finds
+// there. One a run; released at every exit (doshost::LeaveProgram).
+constexpr char kLockName[] = "TOLVANE.LCK";
+Path lock_file;  // in full; empty while no lock is held
+Handle lock_handle = -1;
 
 // What DOS says of the codes the services have no name for.
 const char* DosErrorWords(int code) {
@@ -115,8 +122,10 @@ int TrueName(const char* name, Path& full) {
   return kOk;
 }
 
-// A temporary file of an earlier run: DOS runs one program at a time, so
-// whatever is not this run's is left over from one that was stopped.
+// A temporary file of an earlier run. Leftovers are cleared only while the
+// door is held, and a copy of the tools at work on another machine that
+// shares the folder writes only while it holds the door: whatever is not
+// this run's is left over from one that was stopped.
 bool IsLeftover(const char* name) {
   unsigned long maker = 0;
   return IsTemporaryName(name, maker) && maker != run_mark;
@@ -195,9 +204,19 @@ int Rename(const char* from, const char* to) {
 
 }  // namespace
 
+// One entry named without wildcards is looked for by its attributes,
+// which DOS reads from the disk: a DOS emulator's search of a shared folder
+// answers from a listing it read earlier, and would miss a file that a
+// copy of the tools on another machine has made since.
 int FindFirst(const char* name, uint8_t attribute_mask) {
   if (name[0] == 0) return Report(kFileNotFound);
   Registers r;
+  if (!HasWildcards(name)) {
+    int code = DosWithName(0x4300, name, r);
+    if (code == kOk && (pc::Low(r.cx) & (kHidden | kSystem | kDirectory) & ~attribute_mask) != 0)
+      code = kFileNotFound;
+    return Fail(code);
+  }
   r.cx = attribute_mask;
   return Fail(DosWithName(0x4E00, name, r));
 }
@@ -452,12 +471,39 @@ int SameFile(const char* a, const char* b, bool& same) {
 
 int NameIsUnique(const char*) { return kOk; }  // DOS spells every name one way
 
-int LockDirectory(const char*, Handle& lock) {
-  lock = kLockHandle;
+int LockDirectory(const char* name, Handle& lock) {
+  if (!lock_file.Empty()) return Report(kLockViolation);
+  Path file;
+  int code = FullDirectory(name, file);
+  if (code != kOk) return Report(code);
+  file.Append(kLockName);
+  code = OpenThrough(0x5B00, file.CStr(), lock);
+  // Some DOS versions deny access to a name that is taken.
+  if (code == kFileExists || (code == kAccessDenied && Taken(file.CStr()))) return Report(kLockViolation);
+  if (code != kOk) return Report(code);
+  lock_file = file;
+  lock_handle = lock;
   return kOk;
 }
 
-int Unlock(Handle lock) { return lock == kLockHandle ? kOk : Report(kInvalidHandle); }
+int Unlock(Handle lock) {
+  if (lock_file.Empty() || lock != lock_handle) return Report(kInvalidHandle);
+  Registers r;
+  int closed = Close(lock);
+  int erased = DosWithName(0x4100, lock_file.CStr(), r);
+  lock_file.Clear();
+  return closed != kOk ? closed : Fail(erased);
+}
+
+void LockAdvice(const char* directory, Path& advice) {
+  Path file;
+  advice.Clear();
+  if (FullDirectory(directory, file) != kOk) return;
+  advice = " If no tool is at work there, a run that was cut off left ";
+  advice.Append(file);
+  advice.Append(kLockName);
+  advice.Append(": erase it.");
+}
 
 // DOS's paths and drives are its own: nothing to map.
 void ShortPathAdvice(Path& advice) { advice.Clear(); }
@@ -492,8 +538,14 @@ void InitFiles() {
   dos::SetDriveMapDescription("Drive map: DOS's own drives\n");
 }
 
-void RestoreStartDirectory() {
+void LeaveProgram(int exit_code) {
+  if (!dos::lock_file.Empty()) dos::Unlock(dos::lock_handle);
   if (!dos::start_directory.Empty()) dos::ChangeDirectory(dos::start_directory.CStr());
+  pc::Registers r;
+  r.ax = pc::Word(0x4C, static_cast<uint8_t>(exit_code));
+  pc::Interrupt<0x21>(r);
+  for (;;) {
+  }
 }
 
 }  // namespace doshost

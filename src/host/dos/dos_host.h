@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "host/dos/machine.h"
+#include "platform/report.h"
 #include "platform/terminal.h"
 
 extern "C" {
@@ -26,10 +27,12 @@ namespace doshost {
 // own disk transfer area; marks this run for its temporary files.
 void InitFiles();
 
-// Makes the drive and directory current that were current at InitFiles:
-// DOS keeps one current directory for every program, so a program that
-// changed it puts it back before it ends.
-void RestoreStartDirectory();
+// Ends the program with the exit code, however it ends: the door's lock
+// is released (a lock left behind keeps every copy of the tools out), and
+// the drive and directory current at InitFiles are current again (DOS keeps
+// one current directory for every program, so a program that changed it
+// puts it back before it ends).
+[[noreturn]] void LeaveProgram(int exit_code);
 
 // Puts in force the code page DOS reports as active when it is 437 or 865,
 // else 437.
@@ -41,7 +44,21 @@ int Dos(pc::Registers& r);
 
 // The console: video memory, the keyboard BIOS or the keys of standard
 // input when it is a file, the timer, the speaker and the mouse driver.
-Terminal* OpenDosTerminal(const char* program_name);
+// For a command-line function (report) it shows no screen and touches no
+// video mode: its end writes only the message, on the error output.
+Terminal* OpenDosTerminal(const char* program_name, bool report = false);
+
+// Writes to a handle through DOS (1 standard output, 2 the error output,
+// which is the screen); false when it did not take every byte. A failure
+// on standard output is kept for OutputWritten.
+bool WriteBytes(uint16_t handle, const char* bytes, uint16_t count);
+// Writes text, each '\n' as DOS's line end.
+void Print(uint16_t handle, const char* text);
+// 0 when standard output took all that was written to it; 1, said on the
+// error output with the reason, when it did not.
+int OutputWritten(const char* name);
+// The command-line functions' report on standard output.
+ReportOutput* OpenReport();
 
 }  // namespace doshost
 

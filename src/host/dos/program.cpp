@@ -45,51 +45,29 @@ void FindProgramName(const char* built_name) {
   if (!name.Empty()) program_name = name;
 }
 
-// Writes text on standard output, each line end as DOS spells it.
-void Print(const char* text) {
-  while (*text != 0) {
-    int length = 0;
-    while (text[length] != 0 && text[length] != '\n') ++length;
-    pc::Registers r;
-    r.ax = 0x4000;
-    r.bx = 1;
-    r.cx = static_cast<uint16_t>(length);
-    r.dx = pc::Offset(text);
-    doshost::Dos(r);
-    text += length;
-    if (*text == '\n') {
-      r.ax = 0x4000;
-      r.bx = 1;
-      r.cx = 2;
-      r.dx = pc::Offset("\r\n");
-      doshost::Dos(r);
-      ++text;
-    }
-  }
+void Print(const char* text) { doshost::Print(1, text); }
+
+void PrintError(const char* line) {
+  doshost::Print(2, line);
+  doshost::Print(2, "\n");
 }
 
-void PrintLine(const char* line) {
-  Print(line);
-  Print("\n");
-}
+// What --help says of the program under DOS, after its functions, and
+// where the rest is.
+constexpr char kHostNotes[] =
+    "Keys can come from a file (< KEYS.TXT: a return or a line feed ends a line,\n"
+    "0 and a scan code is a function key); the last screen goes to > OUT.TXT.\n";
 
-// --help's last words: how the program runs under DOS.
-void HelpEnd(const char* name) {
-  Print(
-      "\nIt takes no arguments; start it in the door's directory. It shows its\n"
-      "screens in 80x25 text mode, colour or monochrome. Keys can come from a\n"
-      "file instead of the keyboard (");
-  Print(name);
-  Print(" < KEYS.TXT: a return or a line feed\n"
-        "ends a line, 0 and a scan code is a function key); with its output\n"
-        "sent to a file it writes its last screen there.\n");
-}
+void HelpEnd(const char*) { Print("More in the tools' README.\n"); }
 
-int Written(const char*) { return 0; }
+Terminal* Start(const char* name);
+Terminal* StartFunction(const char* name);
 
 // The drives are DOS's own: no --drives, and options as DOS programs take
 // them, /? among them.
-const HostOutput kOutput = {Print, PrintLine, Written, nullptr, nullptr, "", HelpEnd, "/?", true};
+const HostOutput kOutput = {Print,   PrintError, doshost::OutputWritten, nullptr,
+                            kHostNotes, ".\n",   HelpEnd,
+                            true,    true,       StartFunction,          doshost::OpenReport};
 
 bool AtLeastDos31() {
   pc::Registers r;
@@ -100,17 +78,21 @@ bool AtLeastDos31() {
 }
 
 // Starts a run on DOS 3.1 or later: the code page, the handlers, the file
-// services and the console.
-Terminal* Start(const char* name) {
+// services and the console (for a command-line function, the console
+// without a screen).
+Terminal* StartOn(const char* name, bool report) {
   if (!AtLeastDos31()) {
-    Print(name);
-    Print(": this program needs DOS 3.1 or later.\n");
+    doshost::Print(2, name);
+    doshost::Print(2, ": this program needs DOS 3.1 or later.\n");
     return nullptr;
   }
   doshost::FollowDosCodePage();
   doshost::InitFiles();
-  return doshost::OpenDosTerminal(name);
+  return doshost::OpenDosTerminal(name, report);
 }
+
+Terminal* Start(const char* name) { return StartOn(name, false); }
+Terminal* StartFunction(const char* name) { return StartOn(name, true); }
 
 }  // namespace
 
@@ -123,13 +105,17 @@ extern "C" int dos_main() {
   for (int i = 0; i < length; ++i)
     tail[i] = static_cast<char>(pc::PeekByte(dos_psp_segment, static_cast<uint16_t>(0x81 + i)));
   tail[length] = 0;
+  // Words between blanks; a word in double quotes holds its blanks ("A B.TL").
   int argc = 0;
   argv[argc++] = program_name.text;
   for (int i = 0; i < length && argc < 31;) {
     while (i < length && (tail[i] == ' ' || tail[i] == '\t' || tail[i] == '\r')) tail[i++] = 0;
     if (i == length) break;
+    bool quoted = tail[i] == '"';
+    if (quoted) ++i;
     argv[argc++] = tail + i;
-    while (i < length && tail[i] != ' ' && tail[i] != '\t' && tail[i] != '\r') ++i;
+    while (i < length && (quoted ? tail[i] != '"' : tail[i] != ' ' && tail[i] != '\t' && tail[i] != '\r')) ++i;
+    if (quoted && i < length) tail[i++] = 0;
   }
   argv[argc] = nullptr;
   return main(argc, argv);

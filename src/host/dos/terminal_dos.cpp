@@ -18,18 +18,9 @@ static_assert(sizeof(Cell) == 2, "a cell is a character and its attribute, as in
 constexpr uint16_t kBiosData = 0x40;
 constexpr uint32_t kTicksPerDay = 0x1800B0;
 
-void WriteHandle(uint16_t handle, const char* bytes, uint16_t count) {
-  Registers r;
-  r.ax = 0x4000;
-  r.bx = handle;
-  r.cx = count;
-  r.dx = pc::Offset(bytes);
-  doshost::Dos(r);
-}
-
 class DosTerminal final : public Terminal {
  public:
-  void Open(const char* program_name);
+  void Open(const char* program_name, bool report);
   void Show(const ScreenModel& screen) override;
   int NextKey() override;
   int LookForBreak() override { return keys_.BreakWaiting() ? kBreakKey : kNoKey; }
@@ -46,6 +37,8 @@ class DosTerminal final : public Terminal {
   void WriteScreenAsLines(const ScreenModel& screen, int rows);
 
   doshost::Keys keys_;
+  const char* name_ = "";
+  bool report_ = false;  // a command-line function's: no screen
   uint8_t mode_ = 3;
   uint8_t page_ = 0;
   uint16_t video_segment_ = 0xB800;
@@ -57,8 +50,12 @@ class DosTerminal final : public Terminal {
   uint32_t last_ticks_ = 0, day_ticks_ = 0;
 };
 
-void DosTerminal::Open(const char* program_name) {
+void DosTerminal::Open(const char* program_name, bool report) {
   keys_.Open(program_name);
+  name_ = program_name;
+  report_ = report;
+  last_ticks_ = pc::PeekLong(kBiosData, 0x6C);
+  if (report) return;
   Registers r;
   r.ax = 0x0F00;
   pc::Interrupt<0x10>(r);
@@ -80,7 +77,6 @@ void DosTerminal::Open(const char* program_name) {
   pc::Interrupt<0x10>(r);
   start_cursor_ = r.cx;
   output_is_console_ = (doshost::DeviceInfo(1) & 0x82) == 0x82;
-  last_ticks_ = pc::PeekLong(kBiosData, 0x6C);
 }
 
 void DosTerminal::SetCursor(const ScreenModel& screen) {
@@ -98,6 +94,7 @@ void DosTerminal::SetCursor(const ScreenModel& screen) {
 }
 
 void DosTerminal::Show(const ScreenModel& screen) {
+  if (report_) return;
   pc::CopyOut(video_segment_, page_offset_, screen.cells, sizeof screen.cells);
   SetCursor(screen);
 }
@@ -164,13 +161,23 @@ void DosTerminal::WriteScreenAsLines(const ScreenModel& screen, int rows) {
   for (int row = 1; row <= rows; ++row) {
     char line[kRowTextSize];
     int length = RowBytes(screen, row, line);
-    WriteHandle(1, line, static_cast<uint16_t>(length));
-    WriteHandle(1, "\r\n", 2);
+    doshost::WriteBytes(1, line, static_cast<uint16_t>(length));
+    doshost::WriteBytes(1, "\r\n", 2);
   }
 }
 
+// A last screen or a report that standard output did not take whole (a
+// full disk) is a failure of its own: said, and never exit code 0.
 void DosTerminal::End(const ScreenModel& screen, int exit_code, const char* message) {
-  (void)message;  // the console has put it on the screen
+  if (report_) {
+    if (message != nullptr) {
+      doshost::Print(2, message);
+      doshost::Print(2, "\n");
+    }
+    if (doshost::OutputWritten(name_) != 0 && exit_code == 0) exit_code = 1;
+    doshost::LeaveProgram(exit_code);
+  }
+  // A message is on the screen, which the console has put there.
   Sound(0);
   Show(screen);
   int rows = LastRowToKeep(screen);
@@ -195,20 +202,17 @@ void DosTerminal::End(const ScreenModel& screen, int exit_code, const char* mess
     }
   }
   if (!output_is_console_) WriteScreenAsLines(screen, rows);
-  doshost::RestoreStartDirectory();
-  r.ax = Word(0x4C, static_cast<uint8_t>(exit_code));
-  pc::Interrupt<0x21>(r);
-  for (;;) {
-  }
+  if (doshost::OutputWritten(name_) != 0 && exit_code == 0) exit_code = 1;
+  doshost::LeaveProgram(exit_code);
 }
 
 }  // namespace
 
 namespace doshost {
 
-Terminal* OpenDosTerminal(const char* program_name) {
+Terminal* OpenDosTerminal(const char* program_name, bool report) {
   static DosTerminal terminal;
-  terminal.Open(program_name);
+  terminal.Open(program_name, report);
   return &terminal;
 }
 

@@ -389,6 +389,9 @@ int NameIsUnique(const char* name) {
 
 const char* DriveMapAdvice() { return "Is TOLVANE_DRIVES set as when it was made? See --help."; }
 
+// The lock goes with the program that held it: nothing is left to take away.
+void LockAdvice(const char*, Path& advice) { advice.Clear(); }
+
 // The folder in the shell's single quotes, a quote in it written '\''.
 void ShortPathAdvice(Path& advice) {
   Path folder;

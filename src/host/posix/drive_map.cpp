@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace drive_map {
 namespace {
@@ -59,10 +60,22 @@ Read ReadWhole(const std::string& path, std::string& contents, std::string& mess
   return Read::kFailed;
 }
 
+// A drives file is text: a NUL byte would end the text the parser sees and
+// drop the lines after it without a word, so it is refused by its line.
+bool HoldsNoNul(const std::string& path, const std::string& contents, std::string& message) {
+  size_t nul = contents.find('\0');
+  if (nul == std::string::npos) return true;
+  long line = 1 + std::count(contents.begin(), contents.begin() + static_cast<long>(nul), '\n');
+  message = path + ", line " + std::to_string(line) + ": a NUL byte, which is no text; write one " +
+            "drive a line as " + kRules.example + " (# begins a comment)";
+  return false;
+}
+
 Read FromFile(const std::string& path, drives::Map& map, std::string& message) {
   std::string contents;
   Read read = ReadWhole(path, contents, message);
   if (read != Read::kDone) return read;
+  if (!HoldsNoNul(path, contents, message)) return Read::kFailed;
   Message why;
   if (!drives::FromFile(path.c_str(), contents.c_str(), kRules, map, why)) {
     message = why.Text();

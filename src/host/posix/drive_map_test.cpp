@@ -146,6 +146,18 @@ TEST_F(DriveMapTest, AFileThatCannotBeReadIsAFailureNotAbsence) {
   EXPECT_EQ(Chosen(), "C=/system");
 }
 
+// A NUL byte ends no line silently: the file is refused by the line that
+// holds it, and the lines after it are not dropped.
+TEST_F(DriveMapTest, ANulByteIsRefusedByItsLine) {
+  Write(places_.system_file, "C=/system\n");
+  const std::string lines = std::string("# drives\nC=/home/sysop\nD=/srv/bbs") + '\0' + "\nE=/mnt\n";
+  Write(places_.user_file, lines);
+  EXPECT_EQ(Chosen(), "error: " + places_.user_file + ", line 3: a NUL byte, which is no text; write " +
+                          "one drive a line as C=/host/dir (# begins a comment)");
+  Write(places_.user_file, std::string(1, '\0'));
+  EXPECT_EQ(Chosen().rfind("error: " + places_.user_file + ", line 1: a NUL byte", 0), 0u);
+}
+
 // The user's file is below XDG_CONFIG_HOME when that is a full path, else
 // below the home directory.
 TEST(DriveMapPlaces, UserFileFollowsXdgConfigHome) {

@@ -14,8 +14,10 @@ namespace {
 
 int PutChar(int c) { return std::putchar(c); }
 
+}  // namespace
+
 // Light grey on black is left to the shell's own colours.
-void PrintPen(uint8_t attribute, Palette palette) {
+void EmitPen(uint8_t attribute, Palette palette) {
   EmitTerminfo(TerminfoString("sgr0"));
   if (attribute == 0x07) return;
   int foreground = attribute & 15, background = (attribute >> 4) & 7;
@@ -25,8 +27,6 @@ void PrintPen(uint8_t attribute, Palette palette) {
   if (background != 0 && TerminfoString("setab") != nullptr)
     EmitTerminfo(tiparm(TerminfoString("setab"), CursesColour(background)));
 }
-
-}  // namespace
 
 // PC colour numbers 0 to 7 and the curses colours that look like them.
 short CursesColour(int pc_colour) {
@@ -52,7 +52,7 @@ void PrintFinalScreen(const ScreenModel& screen, bool utf8, Palette palette) {
     uint8_t pen = 0x07;
     for (int col = 1; col <= TrimmedLength(screen, row); ++col) {
       Cell cell = screen.At(col, row);
-      if (colour && !ShowsNothing(cell) && cell.attribute != pen) PrintPen(pen = cell.attribute, palette);
+      if (colour && !ShowsNothing(cell) && cell.attribute != pen) EmitPen(pen = cell.attribute, palette);
       char text[4];
       std::fwrite(text, 1, static_cast<size_t>(CellText(cell, CharsetFor(utf8), text)), stdout);
     }

@@ -2,7 +2,9 @@
 // what this host answers on the command line (its outputs, --drives, its
 // part of --help), and the start of a run: the drive table (from
 // TOLVANE_DRIVES or a drives file, see drive_map.h), the signals and a
-// terminal (ncurses on a terminal, plain otherwise).
+// terminal (ncurses on a terminal, plain otherwise); or for a command-line
+// function the drive table and a terminal without a screen.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include "platform/program.h"
 #include "host/common/code_page_setting.h"
 #include "host/common/command_line.h"
+#include "host/common/door_path.h"
 #include "host/common/message.h"
 #include "host/common/screen_text.h"
 #include "host/posix/code_page_places.h"
@@ -24,21 +27,14 @@
 
 namespace {
 
-// What --help says of this host: how it maps DOS drives, where the code
-// page is set, and its terminal.
+// What --help says of this host, after the program's functions: --drives,
+// how to map DOS drives and where the code page is set.
 constexpr char kHostNotes[] =
-    "DOS drives: the tools show and store DOS paths (C:\\DOOR\\CATEGORY); map the\n"
-    "drive letters to directories as your DOS emulator does, in TOLVANE_DRIVES\n"
-    "or, once for all, one X=/path a line in $XDG_CONFIG_HOME/tolvane/drives\n"
-    "(~/.config/tolvane/drives) or /etc/tolvane/drives. Without a map C: is /\n"
-    "(or ~/.dosemu/drive_c, when the current directory lies below it). E.g.\n"
+    "  --drives       shows the drive map and the current directory's DOS path\n"
+    "DOS drives: map the drive letters as your DOS emulator does, one X=/path a\n"
+    "line in ~/.config/tolvane/drives or /etc/tolvane/drives, or for one run:\n"
     "  TOLVANE_DRIVES='C=/home/sysop/.dosemu/drive_c;D=/srv/bbs'\n"
-    "--drives prints the map in use and the current directory's DOS path.\n\n"
-    "Code page: 437, or 865 on a Nordic board: the number in TOLVANE_CODEPAGE or,\n"
-    "once for all, alone in ~/.config/tolvane/codepage or /etc/tolvane/codepage.\n\n"
-    "Terminal: 80x25 or larger; colour unless NO_COLOR is set. With input or\n"
-    "output that is not a terminal, keys come from standard input and the\n"
-    "last screen is printed.\n\n";
+    "Nordic board: code page 865 in TOLVANE_CODEPAGE or ~/.config/tolvane/codepage\n";
 
 // Standard output took all that was written to it; a full or closed output
 // is said on the error output (when that can be written) and gives 1.
@@ -102,8 +98,20 @@ int PrintDrives(const char* name) {
     TextForTerminal(path.CStr(), Charset::kUtf8, dos_cwd, sizeof dos_cwd);
   std::printf("Current directory: %s (%s)\n", dos_cwd, cwd.c_str());
   int written = OutputWritten(name);
-  if (mapped) return written;
-  std::fprintf(stderr, "%s: %s\n", name, message.c_str());
+  if (!mapped) {
+    std::fprintf(stderr, "%s: %s\n", name, message.c_str());
+    return 1;
+  }
+  ShortString<255> reason;
+  bool advise = false;
+  if (CurrentPathStorable(reason, advise)) return written;
+  char text[kMessageTextSize];
+  TextForTerminal(reason.CStr(), Charset::kUtf8, text, sizeof text);
+  std::fprintf(stderr, "%s: %s.\n", name, text);
+  dos::Path advice;
+  if (advise) dos::ShortPathAdvice(advice);
+  TextForTerminal(advice.CStr(), Charset::kUtf8, text, sizeof text);
+  if (!advice.Empty()) std::fprintf(stderr, "%s\n", text);
   return 1;
 }
 
@@ -111,20 +119,32 @@ void Write(const char* text) { std::fputs(text, stdout); }
 void WriteError(const char* line) { std::fprintf(stderr, "%s\n", line); }
 void HelpEnd(const char* name) { std::printf("More in man %s.\n", name); }
 
-const HostOutput kOutput = {Write,     WriteError, OutputWritten, PrintDrives,
-                            "--drives | --help | -h | --version",  kHostNotes, HelpEnd,
-                            "--help", false};
+// The drive table for the current directory; false, having said why, where
+// the program cannot start here.
+bool StartDrives(const char* name) {
+  std::string cwd, message;
+  drives::Map map;
+  if (ChooseMap(cwd, map, message) && SetUpDrives(cwd, map, message)) return true;
+  std::fprintf(stderr, "%s: %s\n", name, message.c_str());
+  return false;
+}
+
+// A command-line function: the drive table, and no signal handlers, for
+// nothing is to be put back when a signal ends it (the door's lock goes
+// with the program, and a change of two files is finished by the next run).
+Terminal* StartFunction(const char* name) {
+  return StartDrives(name) ? OpenReportTerminal(name, OutputWritten) : nullptr;
+}
+
+const HostOutput kOutput = {Write,          WriteError,    OutputWritten, PrintDrives,
+                            kHostNotes,     "; 128+n the signal n.\n",     HelpEnd,
+                            false,          false,         StartFunction, OpenStandardReport};
 
 // Starts a run: the drive table for the current directory, the signals,
 // and the ncurses terminal when both ends are a terminal, else the plain
 // one; null, having said why, where the run cannot start.
 Terminal* Start(const char* name) {
-  std::string cwd, message;
-  drives::Map map;
-  if (!ChooseMap(cwd, map, message) || !SetUpDrives(cwd, map, message)) {
-    std::fprintf(stderr, "%s: %s\n", name, message.c_str());
-    return nullptr;
-  }
+  if (!StartDrives(name)) return nullptr;
   host_signals::Install();
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return OpenPlainTerminal(name);
   Terminal* terminal = OpenCursesTerminal();
@@ -140,5 +160,8 @@ Terminal* Start(const char* name) {
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
+  // A closed pipe on an output is a failed write, said and given exit code
+  // 1, not a silent end by the signal.
+  signal(SIGPIPE, SIG_IGN);
   return RunOnHost(argc, argv, info, body, kOutput, Start);
 }

@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "host/posix/terminals.h"
@@ -41,6 +42,7 @@ class PlainTerminal final : public Terminal {
   // first.
   int NextByte();
 
+  std::string name_;          // the program's, for messages
   std::string end_of_input_;  // the message when the keys run out
   bool utf8_ = false;
   LocaleKeyDecoder decoder_;
@@ -49,7 +51,8 @@ class PlainTerminal final : public Terminal {
 PlainTerminal::PlainTerminal(const char* program_name) {
   std::setlocale(LC_ALL, "");
   utf8_ = LocaleIsUtf8();
-  end_of_input_ = std::string(program_name) + ": end of input";
+  name_ = program_name;
+  end_of_input_ = name_ + ": end of input";
 }
 
 int PlainTerminal::NextByte() {
@@ -93,13 +96,21 @@ void PlainTerminal::Sleep(unsigned milliseconds) {
   }
 }
 
+// A last screen that standard output did not take (a full disk, a closed
+// pipe) is a failure of its own: said, and never exit code 0.
 void PlainTerminal::End(const ScreenModel& screen, int exit_code, const char* message) {
   WriteLastScreen(screen, CharsetFor(utf8_), "\n", [](const char* text) { std::fputs(text, stdout); });
-  std::fflush(stdout);
+  bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  int error = errno;
   if (message != nullptr) {
     char text[kMessageTextSize];
     TextForTerminal(message, CharsetFor(utf8_), text, sizeof text);
     std::fprintf(stderr, "%s\n", text);
+  }
+  if (!written) {
+    std::fprintf(stderr, "%s: cannot write the last screen to standard output: %s\n", name_.c_str(),
+                 std::strerror(error));
+    if (exit_code == 0) exit_code = 1;
   }
   std::exit(exit_code);
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/report.h"
 #include "platform/screen_model.h"
 #include "platform/terminal.h"
 #include "host/common/pc_keys.h"
@@ -35,8 +36,19 @@ short CursesColour(int pc_colour);
 const char* TerminfoString(const char* name);
 // Writes a capability to standard output (through stdio); null is skipped.
 void EmitTerminfo(const char* capability);
+// Writes the capabilities that show the PC attribute's colours (after sgr0;
+// light grey on black is the terminal's own).
+void EmitPen(uint8_t attribute, Palette palette);
 // After endwin: the rows to keep of the last screen, in its colours.
 void PrintFinalScreen(const ScreenModel& screen, bool utf8, Palette palette);
+
+// For the command-line functions: the report's lines on standard output,
+// coloured on a terminal that has colours (unless NO_COLOR is set), in the
+// locale's character set; and a terminal without a screen, whose end
+// writes the message on the error output and gives 1 when finish(name)
+// says that standard output did not take the report whole.
+ReportOutput* OpenStandardReport();
+Terminal* OpenReportTerminal(const char* name, int (*finish)(const char* name));
 
 // Signals, set up before the terminal opens. SIGINT stands for Ctrl-C;
 // SIGTERM and SIGHUP ask the program to end; crashes put the terminal back

@@ -10,19 +10,23 @@ wchar_t CellCharacter(Cell cell) {
   return ShowsNothing(cell) ? L' ' : static_cast<wchar_t>(code_page::ToUnicode(cell.glyph));
 }
 
-void WriteAll(HANDLE out, const std::string& bytes) {
+bool WriteAll(HANDLE out, const std::string& bytes) {
   for (size_t done = 0; done < bytes.size();) {
     DWORD n = 0;
-    if (!WriteFile(out, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, nullptr) || n == 0)
-      return;
+    if (!WriteFile(out, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, nullptr)) return false;
+    if (n == 0) {
+      SetLastError(ERROR_HANDLE_DISK_FULL);
+      return false;
+    }
     done += n;
   }
+  return true;
 }
 
-void WriteLine(HANDLE out, const char* line) {
+bool WriteLine(HANDLE out, const char* line) {
   char text[kMessageTextSize];
   TextForTerminal(line, Charset::kUtf8, text, sizeof text);
-  WriteAll(out, std::string(text) + "\r\n");
+  return WriteAll(out, std::string(text) + "\r\n");
 }
 
 bool IsConsole(HANDLE handle) {

@@ -3,8 +3,11 @@
 // for. Windows' own drive letters are the DOS drives unless TOLVANE_DRIVES
 // maps them (for a door that runs under DOSBox: C=C:\BBS). Windows finds
 // names without case by itself, so a DOS name is simply its components
-// below the drive's folder. A current folder with long names is taken by
-// its 8.3 short names, which are the names the door sees.
+// below the drive's folder. A folder is taken by its own name, never by
+// the short 8.3 name Windows may keep for it: DOSBox makes up short names
+// of its own, and many volumes keep none, so that a stored short name would
+// lead the door nowhere. A long name is no DOS name, and the setup refuses
+// it as on every host.
 #include "host/win32/dos_paths.h"
 
 #include <array>
@@ -79,15 +82,6 @@ std::wstring Canonical(const std::wstring& path) {
   for (wchar_t& c : full)
     if (c == L'/') c = L'\\';
   return full;
-}
-
-// The path in 8.3 short names where the system has them; as given where not.
-std::wstring ShortForm(const std::wstring& path) {
-  std::wstring short_form(32768, L'\0');
-  DWORD n = GetShortPathNameW(path.c_str(), short_form.data(), static_cast<DWORD>(short_form.size()));
-  if (n == 0 || n >= short_form.size()) return path;
-  short_form.resize(n);
-  return short_form;
 }
 
 bool OnRoot(const std::wstring& root, const std::wstring& dir) {
@@ -219,8 +213,8 @@ StartProblem InitDrives(const DriveFolders& drives, const char* host_cwd, ShortS
   std::wstring cwd = host_cwd[0] == 0 ? std::wstring() : Canonical(host_text::FromUtf8(host_cwd));
   int drive = cwd.empty() ? -1 : drives::DriveHolding(table, cwd, OnRoot);
   if (drive < 0) return StartProblem::kNoDrive;
-  // The door sees the current folder by its short names.
-  Parts spelling = Components(ShortForm(cwd));
+  // The current folder by its own names (Canonical gives the long ones).
+  Parts spelling = Components(cwd);
   StartDirectory start(drive);
   for (size_t i = Components(table[drive]).size(); i < spelling.size(); ++i) {
     std::string part;
@@ -246,6 +240,9 @@ void CurrentHostFolder(Path& folder) {
 }
 
 const char* DriveMapAdvice() { return "Is TOLVANE_DRIVES set as when it was made? See --help."; }
+
+// The lock goes with the program that held it: nothing is left to take away.
+void LockAdvice(const char*, Path& advice) { advice.Clear(); }
 
 // A command for cmd, which takes the rest of the line as the value.
 void ShortPathAdvice(Path& advice) {

@@ -1,14 +1,16 @@
 // The Windows host's own side of the DOS services, on real folders:
-// Windows' drive letters and short names, TOLVANE_DRIVES, devices, and the
+// Windows' drive letters and long folder names, TOLVANE_DRIVES, devices, and the
 // temporary files of runs that ended. What every host answers alike is
 // platform/dos_test.cpp.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "formats/category_directory.h"
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "host/common/drive_map.h"
@@ -89,17 +91,42 @@ TEST_F(Win32Dos, NamesLieBelowTheDrivesFolder) {
   EXPECT_EQ(HostPath("C:\\DOOR\\X"), (root_ / "DOOR" / "X").string());
 }
 
-TEST_F(Win32Dos, WindowsOwnDrivesAndShortNames) {
-  fs::path long_folder = root_ / "Door With A Long Name";
-  fs::create_directories(long_folder);
-  Map("", long_folder);
+TEST_F(Win32Dos, WindowsOwnDrivesAreTheDosDrives) {
+  Map("", root_ / "DOOR");
   Path cwd;
   GetCurrentDirectory(cwd);
   std::string dos_cwd = cwd.CStr();
-  // The drive is Windows' own, and the long name is the short one where
-  // Windows keeps short names.
   EXPECT_EQ(dos_cwd.substr(0, 2), root_.string().substr(0, 2));
-  EXPECT_EQ(dos_cwd.find(' '), std::string::npos) << dos_cwd;
+  EXPECT_EQ(dos_cwd.substr(dos_cwd.size() - 5), "\\DOOR");
+  Handle handle;
+  ASSERT_EQ(CreateNew("NEW.TXT", handle), kOk);
+  Close(handle);
+  EXPECT_TRUE(fs::exists(root_ / "DOOR" / "NEW.TXT"));
+}
+
+// A folder is taken by its own name, never by the short name Windows may
+// keep for it (DOSBox makes up short names of its own): a long name is no
+// DOS name, and the setup refuses to store it, pointing to a drive mapped
+// onto the folder.
+TEST_F(Win32Dos, ALongFolderNameIsNeverTakenByItsShortName) {
+  fs::path long_folder = root_ / "Door With A Long Name";
+  fs::create_directories(long_folder);
+  Map("C=" + root_.string(), long_folder);
+  Path cwd;
+  GetCurrentDirectory(cwd);
+  EXPECT_EQ(std::string(cwd.CStr()), "C:\\DOOR WITH A LONG NAME");
+  ShortString<255> category = cwd;
+  category.Append("\\CATEGORY");
+  DirectoryCheck check = CheckCategoryDirectory(category);
+  EXPECT_EQ(check.code, DirectoryCheck::kNotDosName);
+  EXPECT_EQ(std::string(check.component.CStr()), "DOOR WITH A LONG NAME");
+  // The folder as Windows finds it, whatever its case.
+  Path advice;
+  ShortPathAdvice(advice);
+  std::string said = advice.CStr(), folder = "set TOLVANE_DRIVES=D=" + long_folder.string() + " ";
+  for (std::string* text : {&said, &folder})
+    for (char& c : *text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_NE(said.find(folder), std::string::npos) << advice.CStr();
   Handle handle;
   ASSERT_EQ(CreateNew("NEW.TXT", handle), kOk);
   Close(handle);

@@ -3,7 +3,8 @@
 // part of --help), and the start of a run: the drive table (Windows' own
 // drive letters, or TOLVANE_DRIVES), the console control handler and a
 // terminal (the Win32 console, or plain when the output goes to a file or a
-// pipe).
+// pipe); or for a command-line function the drive table and a terminal
+// without a screen.
 #include "host/win32/windows_api.h"
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "platform/program.h"
 #include "host/common/code_page_setting.h"
 #include "host/common/command_line.h"
+#include "host/common/door_path.h"
 #include "host/common/drive_map.h"
 #include "host/common/message.h"
 #include "host/common/screen_text.h"
@@ -25,20 +27,14 @@
 
 namespace {
 
-// What --help says of this host: how it maps DOS drives, how the code page
-// is set, and its console.
+// What --help says of this host, after the program's functions: --drives,
+// how DOS drives are mapped, the code page and the options' other spelling.
 constexpr char kHostNotes[] =
-    "DOS drives: the tools show and store DOS paths (C:\\DOOR\\CATEGORY). The\n"
-    "drive letters are Windows' own, and a folder with a long name is taken by\n"
-    "its short 8.3 name, as the door sees it. For a door that runs under DOSBox,\n"
-    "map the drives as its mount commands do (mount c c:\\bbs) in TOLVANE_DRIVES:\n"
-    "  set TOLVANE_DRIVES=C=C:\\BBS;D=D:\\DOORS\n"
-    "--drives prints the map in use and the current directory's DOS path.\n\n"
-    "Code page: 437, or 865 on a Nordic board: set TOLVANE_CODEPAGE=865, unless\n"
-    "Windows' OEM code page is 865 already.\n\n"
-    "Console: 80x25; colour unless NO_COLOR is set. With input or output that\n"
-    "is not the console, keys come from standard input and the last screen is\n"
-    "printed.\n\n";
+    "  --drives       shows the drive map and the current directory's DOS path\n"
+    "DOS drives are Windows' own, and each folder of the door's path must have a\n"
+    "DOS name. For a door under DOSBox, map the drives as its mount commands do:\n"
+    "  set TOLVANE_DRIVES=C=C:\\BBS;D=D:\\DOORS     (for mount c c:\\bbs ...)\n"
+    "Nordic board: set TOLVANE_CODEPAGE=865. Options also take a slash: /?\n";
 
 // A line for the error output: through the console's own characters when
 // it is the console, whatever its code page, else in UTF-8.
@@ -129,8 +125,17 @@ int PrintDrives(const char* name) {
     WriteAll(out, cwd);
   std::printf(")\n");
   int written = OutputWritten(name);
-  if (mapped) return written;
-  PrintError(std::string(name) + ": " + message);
+  if (!mapped) {
+    PrintError(std::string(name) + ": " + message);
+    return 1;
+  }
+  ShortString<255> reason;
+  bool advise = false;
+  if (CurrentPathStorable(reason, advise)) return written;
+  PrintError(std::string(name) + ": " + host_text::ToUtf8(host_text::FromCp437(reason.CStr())) + ".");
+  dos::Path advice;
+  if (advise) dos::ShortPathAdvice(advice);
+  if (!advice.Empty()) PrintError(host_text::ToUtf8(host_text::FromCp437(advice.CStr())));
   return 1;
 }
 
@@ -138,21 +143,33 @@ void Write(const char* text) { std::fputs(text, stdout); }
 void WriteError(const char* line) { PrintError(line); }
 void HelpEnd(const char* name) { std::printf("More in %s.txt.\n", name); }
 
-const HostOutput kOutput = {Write,     WriteError, OutputWritten, PrintDrives,
-                            "--drives | --help | -h | --version",  kHostNotes, HelpEnd,
-                            "--help", true};
+// The drive table for the current directory; false, having said why, where
+// the program cannot start here.
+bool StartDrives(const char* name) {
+  std::string cwd, message;
+  // The code page first: it names the folders.
+  if (code_page_places::ChooseForProcess(message) && SetUpDrives(cwd, message)) return true;
+  PrintError(std::string(name) + ": " + message);
+  return false;
+}
+
+// A command-line function: the drive table, and Windows' own answer to
+// Ctrl-C, which ends it (the door's lock goes with the program, and a
+// change of two files is finished by the next run).
+Terminal* StartFunction(const char* name) {
+  return StartDrives(name) ? OpenReportTerminal(name, OutputWritten, WriteError) : nullptr;
+}
+
+const HostOutput kOutput = {Write,          WriteError,    OutputWritten, PrintDrives,
+                            kHostNotes,     ".\n",         HelpEnd,
+                            true,           false,         StartFunction, OpenStandardReport};
 
 // Starts a run: the drive table for the current directory, the control
 // handler for Ctrl-C and Ctrl-Break, and the console terminal when both ends
 // are the console, else the plain one; null, having said why, where the run
 // cannot start.
 Terminal* Start(const char* name) {
-  std::string cwd, message;
-  // The code page first: it names the folders.
-  if (!code_page_places::ChooseForProcess(message) || !SetUpDrives(cwd, message)) {
-    PrintError(std::string(name) + ": " + message);
-    return nullptr;
-  }
+  if (!StartDrives(name)) return nullptr;
   console_break::Install();
   Terminal* console = nullptr;
   if (IsConsole(GetStdHandle(STD_INPUT_HANDLE)) && IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)))

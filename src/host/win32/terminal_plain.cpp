@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/win32/host_text.h"
 #include "host/win32/terminals.h"
 
 namespace {
@@ -34,6 +35,7 @@ class PlainTerminal final : public Terminal {
   int NextByte();
   int NextConsoleKey();
 
+  std::string name_;          // the program's, for messages
   std::string end_of_input_;  // the message when the keys run out
   HANDLE in_ = nullptr;
   bool console_input_ = false;
@@ -42,7 +44,8 @@ class PlainTerminal final : public Terminal {
 };
 
 void PlainTerminal::Open(const char* program_name) {
-  end_of_input_ = std::string(program_name) + ": end of input";
+  name_ = program_name;
+  end_of_input_ = name_ + ": end of input";
   in_ = GetStdHandle(STD_INPUT_HANDLE);
   console_input_ = IsConsole(in_);
   pipe_ = GetFileType(in_) == FILE_TYPE_PIPE;
@@ -93,11 +96,21 @@ void PlainTerminal::Sleep(unsigned milliseconds) {
   WaitForSingleObject(console_break::Event(), milliseconds);
 }
 
+// A last screen that standard output did not take (a full disk, a closed
+// pipe) is a failure of its own: said, and never exit code 0.
 void PlainTerminal::End(const ScreenModel& screen, int exit_code, const char* message) {
+  static DWORD failure = ERROR_SUCCESS;  // the first write that failed
   std::fflush(stdout);
-  WriteLastScreen(screen, Charset::kUtf8, "\r\n",
-                  [](const char* text) { WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), text); });
-  if (message != nullptr) WriteLine(GetStdHandle(STD_ERROR_HANDLE), message);
+  WriteLastScreen(screen, Charset::kUtf8, "\r\n", [](const char* text) {
+    if (failure == ERROR_SUCCESS && !WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), text)) failure = GetLastError();
+  });
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  if (message != nullptr) WriteLine(error, message);
+  if (failure != ERROR_SUCCESS) {
+    WriteLine(error, (name_ + ": cannot write the last screen to standard output: " +
+                      host_text::SystemMessage(failure)).c_str());
+    if (exit_code == 0) exit_code = 1;
+  }
   std::exit(exit_code);
 }
 

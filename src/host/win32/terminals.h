@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "platform/report.h"
 #include "platform/screen_model.h"
 #include "platform/terminal.h"
 #include "host/common/pc_keys.h"
@@ -22,6 +23,15 @@ Terminal* OpenConsoleTerminal();
 // A terminal for output that is not the console: nothing is drawn while the
 // program runs and the last screen is written out as plain lines.
 Terminal* OpenPlainTerminal(const char* program_name);
+
+// For the command-line functions: the report's lines on standard output
+// (on the console in its own characters and colours, unless NO_COLOR is
+// set; else in UTF-8), and a terminal without a screen, whose end writes
+// the message through write_error and gives 1 when finish(name) says that
+// standard output did not take the report whole.
+ReportOutput* OpenStandardReport();
+Terminal* OpenReportTerminal(const char* name, int (*finish)(const char* name),
+                             void (*write_error)(const char* line));
 
 // Ctrl-C and Ctrl-Break, which the console hands to a control handler on a
 // thread of its own: the handler only raises a flag and sets an event that
@@ -41,11 +51,12 @@ int PcKeyFromEvent(const KEY_EVENT_RECORD& key);
 
 // The character a cell shows (a blank where it shows nothing).
 wchar_t CellCharacter(Cell cell);
-// Writes all the bytes to the handle (a file or a pipe).
-void WriteAll(HANDLE out, const std::string& bytes);
+// Writes all the bytes to the handle (a file or a pipe); false, with the
+// reason for GetLastError, when it did not take them all.
+bool WriteAll(HANDLE out, const std::string& bytes);
 // Writes a line of the code page's bytes to the handle in UTF-8, with its
 // line end.
-void WriteLine(HANDLE out, const char* line);
+bool WriteLine(HANDLE out, const char* line);
 // True when the handle is a console (input or screen buffer).
 bool IsConsole(HANDLE handle);
 
