@@ -115,15 +115,6 @@ void DescribeBareLineFeeds(const GameSettings& door_reads, ShortString<255>& tex
   text.Append(". Save it with CR LF line ends, or press C, then X");
 }
 
-// The last component of a full name: the temporary file's own name.
-ShortString<12> LastComponent(const dos::Path& full) {
-  int start = full.length;
-  while (start > 0 && full.text[start - 1] != '\\' && full.text[start - 1] != ':') --start;
-  // A temporary file's name is a DOS name: it fits.
-  ShortString<12> name;
-  name.AssignCut(full.text + start, full.length - start);
-  return name;
-}
 
 }  // namespace
 
@@ -153,9 +144,9 @@ void SaveConfiguration(const ControlLines& lines, const GameSettings& settings) 
   if (dos::GetCurrentDirectory(journal.directory) != dos::kOk)
     FailAndHalt("Cannot read the current directory.");
   journal.files = 2;
-  journal.temporary[0] = LastComponent(control.temporary);
+  journal.temporary[0] = TemporaryOwnName(control.temporary);
   journal.target[0] = kControlFile;
-  journal.temporary[1] = LastComponent(game.temporary);
+  journal.temporary[1] = TemporaryOwnName(game.temporary);
   journal.target[1] = kSettingsFile;
   int error = WriteJournal("", journal);
   if (error != dos::kOk) {

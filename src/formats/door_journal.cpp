@@ -133,6 +133,15 @@ Redo RedoReplacement(const Journal& journal) {
 
 }  // namespace
 
+ShortString<12> TemporaryOwnName(const dos::Path& full) {
+  int start = full.length;
+  while (start > 0 && full.text[start - 1] != '\\' && full.text[start - 1] != ':') --start;
+  // A temporary file's name is a DOS name: it fits.
+  ShortString<12> name;
+  name.AssignCut(full.text + start, full.length - start);
+  return name;
+}
+
 ShortString<255> JournalPath(const dos::Path& door) {
   ShortString<255> name = door;
   if (!name.Empty()) JoinPath(name, kJournalFile);

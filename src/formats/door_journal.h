@@ -60,6 +60,10 @@ struct Redo {
 // no longer stands as the journal found it, and nothing was changed.
 Redo RedoJournal(const Journal& journal);
 
+// The own name of a temporary file of the directory (the last component of
+// its full name), as a replacement names it.
+ShortString<12> TemporaryOwnName(const dos::Path& full);
+
 // The journal's name in the door's directory, for messages.
 ShortString<255> JournalPath(const dos::Path& door);
 

@@ -132,15 +132,6 @@ void FailUnlessUnknown(const CatalogueRecord& name, int error) {
 
 // ---- The removal's two files ----
 
-// The last component of a full name: a temporary file's own name.
-ShortString<12> LastComponent(const dos::Path& full) {
-  int start = full.length;
-  while (start > 0 && full.text[start - 1] != '\\' && full.text[start - 1] != ':') --start;
-  // A temporary file's name is a DOS name: it fits.
-  ShortString<12> name;
-  name.AssignCut(full.text + start, full.length - start);
-  return name;
-}
 
 // The new TOLVANE.SIZ and TOLVANE.CAT, each whole in a temporary file
 // before either takes its place (one WholeFile makes both in turn), and the
@@ -202,10 +193,10 @@ void MakeRemoval(const HeldDoor& held, Removal& removal, WholeFile& file) {
   journal.kind = Journal::kReplacement;
   journal.directory = held.category;
   if (removal.with_total) {
-    journal.temporary[journal.files] = LastComponent(removal.new_total);
+    journal.temporary[journal.files] = TemporaryOwnName(removal.new_total);
     journal.target[journal.files++] = kWordTotalFile;
   }
-  journal.temporary[journal.files] = LastComponent(file.temporary);
+  journal.temporary[journal.files] = TemporaryOwnName(file.temporary);
   journal.target[journal.files++] = kCatalogueFile;
   int error = WriteJournal(held.door, journal);
   if (error != dos::kOk) FailRemoval(removal, file, "Cannot write", JournalPath(held.door).CStr(), error);

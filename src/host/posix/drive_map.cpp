@@ -2,15 +2,13 @@
 // files read whole and handed to the one parser of the drive map.
 #include "host/posix/drive_map.h"
 
-#include <fcntl.h>
+#include "host/posix/config_file.h"
+
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace drive_map {
@@ -22,43 +20,7 @@ const char* FolderProblem(const char* folder) {
   return folder[0] == '/' ? nullptr : "must be a full path, beginning with /";
 }
 
-enum class Read { kDone, kAbsent, kFailed };
-
-// The whole file; a name that is not there is absence, any other failure
-// to read it is a failure with a message.
-Read ReadWhole(const std::string& path, std::string& contents, std::string& message) {
-  // Not blocked by a pipe under that name: only a plain file is read.
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return Read::kAbsent;
-    message = "cannot read the drive map " + path + ": " + std::strerror(errno);
-    return Read::kFailed;
-  }
-  struct stat st;
-  const char* problem = nullptr;
-  int error = 0;
-  if (fstat(fd, &st) != 0) {
-    error = errno;
-  } else if (!S_ISREG(st.st_mode)) {
-    problem = "it is not a plain file";
-  } else if (static_cast<size_t>(st.st_size) > kFileMax) {
-    problem = "it is too large for a drive map";
-  }
-  char buffer[4096];
-  while (error == 0 && problem == nullptr) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = errno;
-    if (n > 0) contents.append(buffer, static_cast<size_t>(n));
-    if (contents.size() > kFileMax) problem = "it is too large for a drive map";
-  }
-  close(fd);
-  if (error == 0 && problem == nullptr) return Read::kDone;
-  message = "cannot read the drive map " + path + ": " +
-            (problem != nullptr ? problem : std::strerror(error));
-  return Read::kFailed;
-}
+using config_file::Read;
 
 // A drives file is text: a NUL byte would end the text the parser sees and
 // drop the lines after it without a word, so it is refused by its line.
@@ -73,7 +35,7 @@ bool HoldsNoNul(const std::string& path, const std::string& contents, std::strin
 
 Read FromFile(const std::string& path, drives::Map& map, std::string& message) {
   std::string contents;
-  Read read = ReadWhole(path, contents, message);
+  Read read = config_file::ReadWhole(path, "the drive map", kFileMax, contents, message);
   if (read != Read::kDone) return read;
   if (!HoldsNoNul(path, contents, message)) return Read::kFailed;
   Message why;

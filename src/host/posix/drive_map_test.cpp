@@ -129,7 +129,7 @@ TEST_F(DriveMapTest, AFileThatCannotBeReadIsAFailureNotAbsence) {
       {"a link loop", [](const std::string& p) { fs::create_symlink(p, p); },
        "Too many levels of symbolic links"},
       {"too large", [](const std::string& p) { Write(p, std::string(70000, '#')); },
-       "it is too large for a drive map"},
+       "it is too large for the drive map"},
   };
   for (const Case& c : cases) {
     fs::remove_all(root_ + "/config");
