@@ -132,10 +132,10 @@ int PrintDrives(const char* name) {
   ShortString<255> reason;
   bool advise = false;
   if (CurrentPathStorable(reason, advise)) return written;
-  PrintError(std::string(name) + ": " + host_text::ToUtf8(host_text::FromCp437(reason.CStr())) + ".");
+  PrintError(std::string(name) + ": " + host_text::ToUtf8(host_text::FromCodePage(reason.CStr())) + ".");
   dos::Path advice;
   if (advise) dos::ShortPathAdvice(advice);
-  if (!advice.Empty()) PrintError(host_text::ToUtf8(host_text::FromCp437(advice.CStr())));
+  if (!advice.Empty()) PrintError(host_text::ToUtf8(host_text::FromCodePage(advice.CStr())));
   return 1;
 }
 

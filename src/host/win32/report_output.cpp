@@ -47,7 +47,7 @@ bool StandardReport::Line(LineKind kind, const char* text) {
     std::fputc('\n', stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout);
   }
-  std::wstring line = host_text::FromCp437(text);
+  std::wstring line = host_text::FromCodePage(text);
   uint8_t colour = ReportColour(kind);
   bool coloured = colour_ && colour != kLightGrey;
   if (coloured) SetConsoleTextAttribute(out_, static_cast<WORD>((usual_ & 0xF0) | colour));
@@ -74,7 +74,7 @@ class ReportTerminal final : public Terminal {
   // The message on the error output; a report that did not reach standard
   // output whole gives 1, said there too.
   [[noreturn]] void End(const ScreenModel&, int exit_code, const char* message) override {
-    if (message != nullptr) write_error_(host_text::ToUtf8(host_text::FromCp437(message)).c_str());
+    if (message != nullptr) write_error_(host_text::ToUtf8(host_text::FromCodePage(message)).c_str());
     if (finish_(name_) != 0 && exit_code == 0) exit_code = 1;
     std::exit(exit_code);
   }
