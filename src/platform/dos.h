@@ -141,7 +141,7 @@ void ShortPathAdvice(Path& advice);
 const char* DriveMapAdvice();
 // what to do when LockDirectory found the directory held but no tool may be
 // at work there: the lock a run that was cut off (a power cut) left, and
-// how to take it away (under DOS, whose lock is a file that stays; none
+// how to take it away (under DOS, whose lock is a directory that stays; none
 // where the lock goes with the program that held it). It follows a
 // message, so it begins with a blank.
 void LockAdvice(const char* directory, Path& advice);

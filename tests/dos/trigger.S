@@ -1,11 +1,11 @@
 // TRIGGER.COM, a test tool: stays in memory and, once, does to the next
 // program what DOS does in two moments no DOSBox run brings about by itself.
 // "TRIGGER B": DOS sees Ctrl-C as the program reads standard input and calls
-// interrupt 23h before it reads. "TRIGGER E": the program's first file
-// creation meets a critical error (a general failure of the disk): DOS
-// calls interrupt 24h, and when the handler answers "fail" the call fails
-// with error 83; "TRIGGER E2" lets two creations pass first (a digit after
-// the E). It waits for the program to install its own handler of that
+// interrupt 23h before it reads. "TRIGGER E": the program's first creation
+// of a file or a directory meets a critical error (a general failure of the
+// disk): DOS calls interrupt 24h, and when the handler answers "fail" the
+// call fails with error 83; "TRIGGER E2" lets two creations pass first (a
+// digit after the E). It waits for the program to install its own handler of that
 // interrupt, so that no other handler is ever called.
         .code16
         .globl _start
@@ -41,6 +41,8 @@ dos:
         je      chain
         cmpb    $'B', %cs:mode
         je      break
+        cmpb    $0x39, %ah              // make a directory
+        je      failure
         cmpb    $0x3C, %ah              // create
         je      failure
         cmpb    $0x5B, %ah              // create new

@@ -21,11 +21,15 @@ uint8_t transfer_area[128];  // find first's disk transfer area
 uint32_t run_mark = 0;       // five base-36 digits in this run's temporary names
 Path start_directory;
 
-// The door's lock: a file made with DOS's create-new call in the door's
-// directory, which a copy of the tools on another machine sharing the
-// folder (another DOSBox window, another node of a networked board) finds
-// there. One a run; released at every exit (doshost::LeaveProgram).
+// The door's lock: a directory made in the door's directory, which a copy
+// of the tools on another machine sharing the folder (another DOSBox
+// window, another node of a networked board) finds there. Making a
+// directory is one step everywhere, on a file server and in a DOS
+// emulator's mounted folder alike; create-new is not (an emulator may look
+// for the name, then create the file, and two copies both win). One a run;
+// removed at every exit (doshost::LeaveProgram).
 constexpr char kLockName[] = "TOLVANE.LCK";
+constexpr Handle kLockHandle = 0x7FFF;  // no file stays open for it
 Path lock_file;  // in full; empty while no lock is held
 Handle lock_handle = -1;
 
@@ -477,22 +481,22 @@ int LockDirectory(const char* name, Handle& lock) {
   int code = FullDirectory(name, file);
   if (code != kOk) return Report(code);
   file.Append(kLockName);
-  code = OpenThrough(0x5B00, file.CStr(), lock);
-  // Some DOS versions deny access to a name that is taken.
-  if (code == kFileExists || (code == kAccessDenied && Taken(file.CStr()))) return Report(kLockViolation);
+  Registers r;
+  code = DosWithName(0x3900, file.CStr(), r);
+  // DOS denies access to a name that is taken, by a directory or a file.
+  if (code == kAccessDenied && Taken(file.CStr())) return Report(kLockViolation);
   if (code != kOk) return Report(code);
   lock_file = file;
-  lock_handle = lock;
+  lock = lock_handle = kLockHandle;
   return kOk;
 }
 
 int Unlock(Handle lock) {
   if (lock_file.Empty() || lock != lock_handle) return Report(kInvalidHandle);
   Registers r;
-  int closed = Close(lock);
-  int erased = DosWithName(0x4100, lock_file.CStr(), r);
+  int removed = DosWithName(0x3A00, lock_file.CStr(), r);
   lock_file.Clear();
-  return closed != kOk ? closed : Fail(erased);
+  return Fail(removed);
 }
 
 void LockAdvice(const char* directory, Path& advice) {
@@ -502,7 +506,7 @@ void LockAdvice(const char* directory, Path& advice) {
   advice = " If no tool is at work there, a run that was cut off left ";
   advice.Append(file);
   advice.Append(kLockName);
-  advice.Append(": erase it.");
+  advice.Append(": remove it (RD).");
 }
 
 // DOS's paths and drives are its own: nothing to map.
