@@ -289,15 +289,21 @@ TEST_F(WineE2e, ANordicSetupAsOnLinux) {
   EXPECT_EQ(windows_.Files()["DOOR/TOLVANE.CTL"].substr(0, names.size()), names);
 }
 
-// The lines of a report, without carriage returns and without the lines
-// that say where the drive map came from, which each host says its own way.
+// The lines of a report, without carriage returns.
 std::vector<std::string> Findings(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<std::string> lines;
+  // The drive map and the code page come from each host's own places: their
+  // lines and the indented lines that go on from them are left out.
+  bool host_place = false;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    bool drive_line = line.size() > 4 && line[0] == ' ' && line[1] == ' ' && line[3] == ':' && line[4] == ' ';
-    if (line.rfind("Drive map: ", 0) == 0 || drive_line) continue;
+    if (line.rfind("Drive map: ", 0) == 0 || line.rfind("Code page: ", 0) == 0) {
+      host_place = true;
+      continue;
+    }
+    if (host_place && line.rfind("  ", 0) == 0) continue;
+    host_place = false;
     lines.push_back(line);
   }
   return lines;

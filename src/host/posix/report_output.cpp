@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "host/common/report_colour.h"
+#include "host/common/report_terminal.h"
 #include "host/posix/terminals.h"
 
 namespace {
@@ -57,32 +58,23 @@ bool StandardReport::Line(LineKind kind, const char* text) {
   return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
-// No keys, no screen: pauses and the clock for the door's lock, and the end.
-class ReportTerminal final : public Terminal {
+// The clock and the pauses for the door's lock, and the end.
+class ReportTerminal final : public ReportTerminalBase {
  public:
   ReportTerminal(const char* name, int (*finish)(const char* name)) : name_(name), finish_(finish) {}
-  void Show(const ScreenModel&) override {}
-  int NextKey() override { return kEndKey; }
-  int LookForBreak() override { return kNoKey; }
-  EndRequest WhyEnd() override { return {}; }
   uint32_t Milliseconds() override {
     using namespace std::chrono;
     return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
   }
   void Sleep(unsigned milliseconds) override { poll(nullptr, 0, static_cast<int>(milliseconds)); }
-  void Sound(unsigned) override {}
-  uint8_t VideoMode() override { return 7; }
-  bool MouseOffered() override { return false; }
-  // The message on the error output; a report that did not reach standard
-  // output whole gives 1, said there too.
+  // The message on the error output, and the end.
   [[noreturn]] void End(const ScreenModel&, int exit_code, const char* message) override {
     if (message != nullptr) {
       char text[kMessageTextSize];
       TextForTerminal(message, CharsetFor(LocaleIsUtf8()), text, sizeof text);
       std::fprintf(stderr, "%s\n", text);
     }
-    if (finish_(name_) != 0 && exit_code == 0) exit_code = 1;
-    std::exit(exit_code);
+    std::exit(ReportExitCode(exit_code, finish_(name_) == 0));
   }
 
  private:

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/common/report_colour.h"
+#include "host/common/report_terminal.h"
 #include "host/win32/host_text.h"
 #include "host/win32/terminals.h"
 
@@ -57,26 +58,17 @@ bool StandardReport::Line(LineKind kind, const char* text) {
   return WriteConsoleW(out_, L"\r\n", 2, &written, nullptr) != 0 && whole;
 }
 
-// No keys, no screen: pauses and the clock for the door's lock, and the end.
-class ReportTerminal final : public Terminal {
+// The clock and the pauses for the door's lock, and the end.
+class ReportTerminal final : public ReportTerminalBase {
  public:
   ReportTerminal(const char* name, int (*finish)(const char*), void (*write_error)(const char*))
       : name_(name), finish_(finish), write_error_(write_error) {}
-  void Show(const ScreenModel&) override {}
-  int NextKey() override { return kEndKey; }
-  int LookForBreak() override { return kNoKey; }
-  EndRequest WhyEnd() override { return {}; }
   uint32_t Milliseconds() override { return static_cast<uint32_t>(GetTickCount64()); }
   void Sleep(unsigned milliseconds) override { ::Sleep(milliseconds); }
-  void Sound(unsigned) override {}
-  uint8_t VideoMode() override { return 7; }
-  bool MouseOffered() override { return false; }
-  // The message on the error output; a report that did not reach standard
-  // output whole gives 1, said there too.
+  // The message on the error output, and the end.
   [[noreturn]] void End(const ScreenModel&, int exit_code, const char* message) override {
     if (message != nullptr) write_error_(host_text::ToUtf8(host_text::FromCodePage(message)).c_str());
-    if (finish_(name_) != 0 && exit_code == 0) exit_code = 1;
-    std::exit(exit_code);
+    std::exit(ReportExitCode(exit_code, finish_(name_) == 0));
   }
 
  private:
