@@ -67,9 +67,10 @@ struct CatalogueAppend {
   uint8_t tail[kCatalogueRecordSize - 1] = {};
   uint16_t tail_length = 0;
 };
-// Writes the record behind the last whole record of a catalogue `size`
-// bytes long, creating the catalogue when it is missing, and puts it on the
-// disk. The DOS error code.
+// Writes the record behind the last whole record of TOLVANE.CAT (over the
+// bytes after it, which append keeps), creating the catalogue when it is
+// missing, and puts it on the disk; append notes how the catalogue stood.
+// The DOS error code.
 int AppendCatalogueRecord(const CatalogueRecord& record, CatalogueAppend& append);
 // Puts TOLVANE.CAT back as it stood before the append; the DOS error code.
 int TakeBackCatalogueRecord(const CatalogueAppend& append);

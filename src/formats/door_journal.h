@@ -2,7 +2,7 @@
 // in the door's directory names it, so that the next run that holds the
 // door makes it again should a kill or a power cut stop this run halfway.
 // Every step of a change may be made twice and leaves the same files, so
-// the journal is made again whole, from its first step.
+// the journal's change is made again whole, from its first step.
 #ifndef TOLVANE_FORMATS_DOOR_JOURNAL_H_
 #define TOLVANE_FORMATS_DOOR_JOURNAL_H_
 
@@ -68,7 +68,8 @@ ShortString<12> TemporaryOwnName(const dos::Path& full);
 ShortString<255> JournalPath(const dos::Path& door);
 
 // One line for the sysop on what the change was: "the addition of WORDS.TL
-// (word total 120) in C:\DOOR\CATEGORY".
+// to the catalogue in C:\DOOR\CATEGORY", "the new TOLVANE.CTL and
+// TOLVANE.CFG in C:\DOOR".
 void DescribeJournal(const Journal& journal, ShortString<255>& text);
 
 #endif  // TOLVANE_FORMATS_DOOR_JOURNAL_H_
