@@ -1,5 +1,7 @@
-// The door check: the door's directory and its configuration files, then
-// the category directory (catalogue_check.cpp), then what runs left.
+// The door check: where the door is, a change a stopped run left half-done,
+// the configuration files, then the category directory
+// (catalogue_check.cpp), then the temporary files runs left and the
+// players' files.
 #include "utils/door_check.h"
 
 #include "formats/category_directory.h"

@@ -1,9 +1,10 @@
 // tl-utils --check: the door's health at a glance. It reads the door in
-// the current directory and changes nothing: where the door is and how the
-// drives are mapped, TOLVANE.CTL and TOLVANE.CFG, first-release files left
+// the current directory and changes nothing: where the door is, how the
+// drives are mapped and which code page is in force, a change a stopped run
+// left half-done, TOLVANE.CTL and TOLVANE.CFG, first-release files left
 // beside a current door, the category directory with its catalogue, files
-// and word total, what stopped runs left, and the players' files. One line
-// for each finding (check_report.h).
+// and word total, the temporary files stopped runs left, and the players'
+// files. One line for each finding (check_report.h).
 #ifndef TOLVANE_UTILS_DOOR_CHECK_H_
 #define TOLVANE_UTILS_DOOR_CHECK_H_
 
