@@ -1,7 +1,7 @@
 // Plain output of the tools' command-line functions (the door check and
-// the repairs): lines of code page 437 text, each of a kind, which the host
-// shows in colour on a terminal (a problem in light red, a warning in
-// yellow) and as plain lines in a pipe or a file.
+// the repairs): lines of text in the code page in force, each of a kind,
+// which the host shows in colour on a terminal (a problem in light red, a
+// warning in yellow) and as plain lines in a pipe or a file.
 #ifndef TOLVANE_PLATFORM_REPORT_H_
 #define TOLVANE_PLATFORM_REPORT_H_
 

@@ -1,7 +1,7 @@
-// ShortString: a length-prefixed string of code page 437 bytes with a fixed
-// maximum, as the door's files and screens use them. A value that might be
-// longer than the maximum is never cut silently: the assignment says what
-// happens (see below). Appending past the maximum keeps only what fits. The
+// ShortString: a length-prefixed string of bytes of the code page in force
+// (437 or 865) with a fixed maximum, as the door's files and screens use
+// them. A value that might be longer than the maximum is never cut
+// silently: the assignment says what happens (see below). Appending past the maximum keeps only what fits. The
 // bytes are always followed by a NUL so that a ShortString can be handed on
 // as a C string.
 #ifndef TOLVANE_PLATFORM_SHORT_STRING_H_

@@ -7,9 +7,10 @@
 
 // True when the setup and tl-convert can store the category directory of a
 // door in the current directory (formats/category_directory.h); else the
-// reason, in code page 437, naming the component at fault: one that is no
-// DOS name or that has a namesake, or a path too long. `advise` is set
-// where a drive mapped onto the door's folder mends it (dos::ShortPathAdvice).
+// reason, in the code page's bytes, naming the component at fault: one that
+// is no DOS name or that has a namesake, or a path too long. `advise` is
+// set where a drive mapped onto the door's folder mends it
+// (dos::ShortPathAdvice).
 bool CurrentPathStorable(ShortString<255>& reason, bool& advise);
 
 #endif  // TOLVANE_HOST_COMMON_DOOR_PATH_H_

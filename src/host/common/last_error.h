@@ -8,8 +8,8 @@ namespace dos {
 
 // Notes the code as the last failure (unless it is kOk) and gives it back.
 int Report(int code);
-// Keeps the words, in code page 437, that HostErrorText gives; what passes
-// 127 bytes is cut.
+// Keeps the words, in the code page in force, that HostErrorText gives;
+// what passes 127 bytes is cut.
 void KeepHostErrorText(const char* cp437_text);
 
 }  // namespace dos

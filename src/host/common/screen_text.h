@@ -1,7 +1,7 @@
 // The screen's cells and texts in the code page in force as the bytes a
 // host writes out: UTF-8, plain ASCII stand-ins where the terminal has no
-// Unicode, or the code page's bytes themselves (DOS). Used for the last screen as lines of text and
-// for messages on the error output.
+// Unicode, or the code page's bytes themselves (DOS). Used for the last
+// screen as lines of text and for messages on the error output.
 #ifndef TOLVANE_HOST_COMMON_SCREEN_TEXT_H_
 #define TOLVANE_HOST_COMMON_SCREEN_TEXT_H_
 
@@ -28,8 +28,8 @@ int RowBytes(const ScreenModel& screen, int row, char (&out)[kRowTextSize]);
 // through write and followed by the line end.
 void WriteLastScreen(const ScreenModel& screen, Charset charset, const char* line_end,
                      void (*write)(const char* text));
-// Text in the code page's bytes, in the charset: at most size - 1 bytes and a NUL,
-// whole characters only.
+// Text in the code page's bytes, in the charset: at most size - 1 bytes and
+// a NUL, whole characters only.
 void TextForTerminal(const char* text, Charset charset, char* out, int size);
 
 #endif  // TOLVANE_HOST_COMMON_SCREEN_TEXT_H_

@@ -13,7 +13,7 @@ using TemporaryName = ShortString<12>;
 
 // How many names one maker has of a kind: the count runs from 0 below this.
 constexpr unsigned kTemporaryNamesPerMaker = 36 * 36;
-// A DOS pattern that every temporary file's name matches.
+// A DOS pattern that every new file's temporary name ('$') matches.
 constexpr char kTemporaryPattern[] = "~TL?????.$??";
 
 // Writes the value in upper-case base-36 digits, the lowest digits only.
