@@ -24,7 +24,8 @@ extern uint16_t dos_psp_segment;
 namespace doshost {
 
 // Installs the Ctrl-C and critical error handlers and the file services'
-// own disk transfer area; marks this run for its temporary files.
+// own disk transfer area; marks this run for its temporary files and notes
+// the drive and directory to return to at the end.
 void InitFiles();
 
 // Ends the program with the exit code, however it ends: the door's lock

@@ -2,7 +2,8 @@
 // arguments of the command tail in the program segment prefix and calls
 // main; RunProgram runs through RunOnHost (host/common/command_line.h) under
 // the name DOS started the program by, and a run starts once the DOS
-// version is known to do: the handlers, the file services, the console.
+// version is known to do: the code page, the handlers, the file services,
+// the console.
 #include "platform/program.h"
 #include "platform/short_string.h"
 #include "host/common/command_line.h"
