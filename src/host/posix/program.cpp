@@ -1,9 +1,10 @@
 // Program entry on POSIX, through RunOnHost (host/common/command_line.h):
 // what this host answers on the command line (its outputs, --drives, its
-// part of --help), and the start of a run: the drive table (from
-// TOLVANE_DRIVES or a drives file, see drive_map.h), the signals and a
+// part of --help), and the start of a run: the code page and the drive
+// table (from TOLVANE_CODEPAGE or a codepage file, and TOLVANE_DRIVES or a
+// drives file, see code_page_places.h and drive_map.h), the signals and a
 // terminal (ncurses on a terminal, plain otherwise); or for a command-line
-// function the drive table and a terminal without a screen.
+// function the code page, the drive table and a terminal without a screen.
 #include <signal.h>
 #include <unistd.h>
 
@@ -119,8 +120,8 @@ void Write(const char* text) { std::fputs(text, stdout); }
 void WriteError(const char* line) { std::fprintf(stderr, "%s\n", line); }
 void HelpEnd(const char* name) { std::printf("More in man %s.\n", name); }
 
-// The drive table for the current directory; false, having said why, where
-// the program cannot start here.
+// The code page and the drive table for the current directory; false,
+// having said why, where the program cannot start here.
 bool StartDrives(const char* name) {
   std::string cwd, message;
   drives::Map map;
@@ -129,9 +130,10 @@ bool StartDrives(const char* name) {
   return false;
 }
 
-// A command-line function: the drive table, and no signal handlers, for
-// nothing is to be put back when a signal ends it (the door's lock goes
-// with the program, and a change of two files is finished by the next run).
+// A command-line function: the code page and the drive table, and no
+// signal handlers, for nothing is to be put back when a signal ends it (the
+// door's lock goes with the program, and a change of two files is finished
+// by the next run).
 Terminal* StartFunction(const char* name) {
   return StartDrives(name) ? OpenReportTerminal(name, OutputWritten) : nullptr;
 }
@@ -140,9 +142,10 @@ const HostOutput kOutput = {Write,          WriteError,    OutputWritten, PrintD
                             kHostNotes,     "; 128+n the signal n.\n",     HelpEnd,
                             false,          false,         StartFunction, OpenStandardReport};
 
-// Starts a run: the drive table for the current directory, the signals,
-// and the ncurses terminal when both ends are a terminal, else the plain
-// one; null, having said why, where the run cannot start.
+// Starts a run: the code page and the drive table for the current
+// directory, the signals, and the ncurses terminal when both ends are a
+// terminal, else the plain one; null, having said why, where the run cannot
+// start.
 Terminal* Start(const char* name) {
   if (!StartDrives(name)) return nullptr;
   host_signals::Install();

@@ -1,10 +1,11 @@
 // Program entry on Windows, through RunOnHost (host/common/command_line.h):
 // what this host answers on the command line (its outputs, --drives, its
-// part of --help), and the start of a run: the drive table (Windows' own
-// drive letters, or TOLVANE_DRIVES), the console control handler and a
-// terminal (the Win32 console, or plain when the output goes to a file or a
-// pipe); or for a command-line function the drive table and a terminal
-// without a screen.
+// part of --help), and the start of a run: the code page (TOLVANE_CODEPAGE
+// or the system's OEM code page, see code_page_places.h) and the drive
+// table (Windows' own drive letters, or TOLVANE_DRIVES), the console
+// control handler and a terminal (the Win32 console, or plain when the
+// output goes to a file or a pipe); or for a command-line function the code
+// page, the drive table and a terminal without a screen.
 #include "host/win32/windows_api.h"
 
 #include <cstdio>
@@ -143,8 +144,8 @@ void Write(const char* text) { std::fputs(text, stdout); }
 void WriteError(const char* line) { PrintError(line); }
 void HelpEnd(const char* name) { std::printf("More in %s.txt.\n", name); }
 
-// The drive table for the current directory; false, having said why, where
-// the program cannot start here.
+// The code page and the drive table for the current directory; false,
+// having said why, where the program cannot start here.
 bool StartDrives(const char* name) {
   std::string cwd, message;
   // The code page first: it names the folders.
@@ -153,9 +154,9 @@ bool StartDrives(const char* name) {
   return false;
 }
 
-// A command-line function: the drive table, and Windows' own answer to
-// Ctrl-C, which ends it (the door's lock goes with the program, and a
-// change of two files is finished by the next run).
+// A command-line function: the code page and the drive table, and
+// Windows' own answer to Ctrl-C, which ends it (the door's lock goes with
+// the program, and a change of two files is finished by the next run).
 Terminal* StartFunction(const char* name) {
   return StartDrives(name) ? OpenReportTerminal(name, OutputWritten, WriteError) : nullptr;
 }
@@ -164,8 +165,8 @@ const HostOutput kOutput = {Write,          WriteError,    OutputWritten, PrintD
                             kHostNotes,     ".\n",         HelpEnd,
                             true,           false,         StartFunction, OpenStandardReport};
 
-// Starts a run: the drive table for the current directory, the control
-// handler for Ctrl-C and Ctrl-Break, and the console terminal when both ends
+// Starts a run: the code page and the drive table for the current
+// directory, the control handler for Ctrl-C and Ctrl-Break, and the console terminal when both ends
 // are the console, else the plain one; null, having said why, where the run
 // cannot start.
 Terminal* Start(const char* name) {
