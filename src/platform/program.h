@@ -34,9 +34,9 @@ struct ProgramInfo {
 
 // Runs body with the console up. The program ends inside body through Halt,
 // or with exit code 0 when body returns. --help (or -h) and --version print
-// a short text and give 0; --drives prints the DOS drives in use and gives
-// 0, or 1 where the program would refuse to start or to store the current
-// directory's path; a function of the program runs and gives its exit
+// a short text and give 0; --drives (where the host maps drives, not DOS)
+// prints the DOS drives in use and gives 0, or 1 where the program would
+// refuse to start or to store the current directory's path; a function of the program runs and gives its exit
 // code; any other argument gives a usage line and 2.
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)());
 

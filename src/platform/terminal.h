@@ -1,7 +1,9 @@
 // The seam between the portable console and the machine it runs on: shows
 // the screen model, delivers keys, keeps time, sounds the speaker and ends
-// the program. The host build provides an ncurses terminal and a plain one
-// for output that is not a terminal; tests install a recording stand-in.
+// the program. Each host provides its own (ncurses on POSIX, the Win32
+// console, video memory and the BIOS under DOS), a plain one for output
+// that is not a terminal, and one without a screen for the command-line
+// functions; tests install a recording stand-in.
 #ifndef TOLVANE_PLATFORM_TERMINAL_H_
 #define TOLVANE_PLATFORM_TERMINAL_H_
 
@@ -9,9 +11,9 @@
 
 #include "screen_model.h"
 
-// A key as the terminal delivers it: a byte of the code page (0 to 255), or an
-// extended key (a function or cursor key) as kExtendedKey plus its PC scan
-// code. What a terminal gives besides keys has a name of its own, each
+// A key as the terminal delivers it: a byte of the code page (0 to 255), or
+// an extended key (a function or cursor key) as kExtendedKey plus its PC
+// scan code. What a terminal gives besides keys has a name of its own, each
 // below 0.
 constexpr int kExtendedKey = 0x100;
 // Ctrl-C or Ctrl-Break was typed (or SIGINT came).
@@ -19,9 +21,9 @@ constexpr int kBreakKey = -1;
 // Nothing to take: input the program ignores, or a character not yet
 // complete. Never given to the console.
 constexpr int kNoKey = -2;
-// A character was typed that the code page in force cannot hold: the line editor
-// refuses it with the alert tone, so that no answer shows what its file
-// would not keep.
+// A character was typed that the code page in force cannot hold: the line
+// editor refuses it with the alert tone, so that no answer shows what its
+// file would not keep.
 constexpr int kRefusedKey = -3;
 // The display changed its size: the screen is to be shown again.
 constexpr int kResizedKey = -4;
