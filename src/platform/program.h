@@ -36,8 +36,9 @@ struct ProgramInfo {
 // or with exit code 0 when body returns. --help (or -h) and --version print
 // a short text and give 0; --drives (where the host maps drives, not DOS)
 // prints the DOS drives in use and gives 0, or 1 where the program would
-// refuse to start or to store the current directory's path; a function of the program runs and gives its exit
-// code; any other argument gives a usage line and 2.
+// refuse to start or to store the current directory's path; a function of
+// the program runs and gives its exit code; any other argument gives a
+// usage line and 2.
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)());
 
 #endif  // TOLVANE_PLATFORM_PROGRAM_H_
