@@ -1,5 +1,6 @@
 // File services shared by both tools: the existence test, the block copy
-// with its result codes, and whole-file rewriting through a temporary file.
+// with its result codes, whole-file rewriting through a temporary file,
+// the message for a failed file step, and the door's lock.
 #ifndef TOLVANE_TOOLKIT_FILES_H_
 #define TOLVANE_TOOLKIT_FILES_H_
 
