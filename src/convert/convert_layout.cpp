@@ -1,8 +1,9 @@
 // The layout conversion as a run of steps, each shown on the screen as it
 // is taken. What can be checked before the first change is checked before
 // it; the copies are read back and reach the disk before TOLVANE.CFG names
-// the category directory; the originals are erased last. The door runs at every moment: from the
-// old layout until TOLVANE.CFG names CATEGORY, and from CATEGORY after that.
+// the category directory; the originals are erased last. The door runs at
+// every moment: from the old layout until TOLVANE.CFG names CATEGORY, and
+// from CATEGORY after that. All of it happens while the door is held.
 #include "convert/convert_layout.h"
 
 #include "convert/conversion.h"

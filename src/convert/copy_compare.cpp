@@ -6,7 +6,7 @@
 
 namespace {
 
-// Each file is read in blocks of the copy's own size, both into one buffer.
+// Each file is read in blocks as large as CopyFile's, both into one buffer.
 constexpr uint16_t kBlock = 2048;
 
 // Whether the first count bytes of two blocks are the same, a word at a
