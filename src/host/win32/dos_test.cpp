@@ -1,7 +1,7 @@
 // The Windows host's own side of the DOS services, on real folders:
-// Windows' drive letters and long folder names, TOLVANE_DRIVES, devices, and the
-// temporary files of runs that ended. What every host answers alike is
-// platform/dos_test.cpp.
+// Windows' drive letters and long folder names, TOLVANE_DRIVES, devices,
+// and the temporary files of runs that ended. What every host answers
+// alike is platform/dos_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cctype>
