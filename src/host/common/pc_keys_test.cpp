@@ -1,5 +1,6 @@
 // Keys from typed UTF-8 bytes, and host names in UTF-8 made the bytes of
-// the code page in force (437 here) for messages: whole characters, broken ones, and line ends.
+// the code page in force (437 here) for messages: whole characters, broken
+// ones, and line ends.
 #include <gtest/gtest.h>
 
 #include <string>
