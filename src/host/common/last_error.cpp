@@ -16,7 +16,7 @@ int Report(int code) {
   return code;
 }
 
-void KeepHostErrorText(const char* cp437_text) { host_error_text.AssignCut(cp437_text); }
+void KeepHostErrorText(const char* text) { host_error_text.AssignCut(text); }
 
 int LastError() { return last_error; }
 

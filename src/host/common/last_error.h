@@ -10,7 +10,7 @@ namespace dos {
 int Report(int code);
 // Keeps the words, in the code page in force, that HostErrorText gives;
 // what passes 127 bytes is cut.
-void KeepHostErrorText(const char* cp437_text);
+void KeepHostErrorText(const char* text);
 
 }  // namespace dos
 

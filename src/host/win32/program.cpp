@@ -70,7 +70,9 @@ bool CurrentDirectory(std::string& path, std::string& message) {
   std::wstring buffer(size, L'\0');
   DWORD n = size > 0 ? GetCurrentDirectoryW(size, buffer.data()) : 0;
   if (n == 0 || n >= size) {
-    message = "cannot read the current directory: " + host_text::SystemMessage(GetLastError());
+    // The system's words come in the code page's bytes; this message is UTF-8.
+    std::string words = host_text::SystemMessage(GetLastError());
+    message = "cannot read the current directory: " + host_text::ToUtf8(host_text::FromCodePage(words.c_str()));
     return false;
   }
   buffer.resize(n);
