@@ -161,6 +161,54 @@ TEST_F(DoorJournal, AJournalOfNoKnownChangeStopsTheRunNamingIt) {
   }
 }
 
+// A journal finishes changes in this door's own directories only: one that
+// came with files copied from another door names that door's, which stays
+// as it is, and the run stops naming the journal.
+TEST_F(DoorJournal, AJournalOfAnotherDoorTouchesNothing) {
+  door.MakeDir("WORDS");
+  door.MakeDir("../OTHER");
+  door.MakeDir("../OTHER/CATEGORY");
+  door.Put("TOLVANE.CFG", "1\r\n2\r\nY\r\nC:\\DOOR\\WORDS\r\n");
+  struct Case {
+    const char* directory;
+    const char* category;  // where the change lands, below the door
+  };
+  const Case cases[] = {
+      {"C:\\DOOR\\WORDS", "WORDS/"},
+      {"C:\\DOOR\\CATEGORY", "CATEGORY/"},
+      {"C:\\DOOR", ""},
+      {"C:\\OTHER\\CATEGORY", nullptr},
+  };
+  for (const Case& c : cases) {
+    for (const char* dir : {"WORDS/", "CATEGORY/", "", "../OTHER/CATEGORY/"}) {
+      door.Put(std::string(dir) + "TOLVANE.CAT", Record("FIRST"));
+      door.Put(std::string(dir) + "TOLVANE.SIZ", "3\r\n");
+    }
+    ASSERT_TRUE(journal.directory.Assign(c.directory));
+    ASSERT_EQ(WriteJournal("C:\\DOOR", journal), dos::kOk);
+    FakeTerminal fresh;
+    dos::Handle lock = -1;
+    try {
+      FinishedChange.Clear();
+      EXPECT_TRUE(HoldDoor("C:\\DOOR", lock));
+      ReleaseDoor(lock);
+      ASSERT_NE(c.category, nullptr) << "finished " << c.directory;
+      EXPECT_EQ(door.Get(std::string(c.category) + "TOLVANE.SIZ"), "13\r\n") << c.directory;
+    } catch (const ProgramEnded& end) {
+      dos::CloseAllHandles();
+      ASSERT_EQ(c.category, nullptr) << end.message;
+      EXPECT_EQ(end.exit_code, 1);
+      EXPECT_EQ(end.message, "C:\\DOOR\\TOLVANE.JNL names the addition of ANIMALS to the catalogue in "
+                             "C:\\OTHER\\CATEGORY, outside this door: was it copied from another door? "
+                             "Nothing was changed. If no tool is at work in this door, erase it.");
+      EXPECT_TRUE(door.Exists("TOLVANE.JNL"));
+      std::remove(door.Path("TOLVANE.JNL").c_str());
+    }
+    EXPECT_EQ(door.Get("../OTHER/CATEGORY/TOLVANE.CAT"), Record("FIRST")) << c.directory;
+    EXPECT_EQ(door.Get("../OTHER/CATEGORY/TOLVANE.SIZ"), "3\r\n") << c.directory;
+  }
+}
+
 // A hold clears what stopped runs left in the door's directory, in the
 // category directory TOLVANE.CFG names and in CATEGORY.
 TEST_F(DoorJournal, AHoldClearsTheLeftoversOfStoppedRuns) {
