@@ -214,12 +214,16 @@ TEST_F(DoorFunctionsE2e, TheRepairsMendTheCatalogue) {
   EXPECT_EQ(unknown.exit_code, 1);
   EXPECT_NE(unknown.out.find("Problem: NOSUCH.TL is not in"), std::string::npos) << unknown.out;
   EXPECT_EQ(Get("CATEGORY/TOLVANE.CAT"), Record("PLANTS.TL"));
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--remove"}, std::vector<std::string>{"--remove", ""},
-        std::vector<std::string>{"--check", "more"}}) {
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"--remove"}, "--remove needs a NAME"},
+      {{"--remove", ""}, "--remove needs a NAME"},
+      {{"--check", "more"}, "unexpected argument more after --check"},
+  };
+  for (const auto& [args, why] : refused) {
     Ended wrong = Run(args);
     EXPECT_EQ(wrong.exit_code, 2) << args[0];
-    EXPECT_EQ(wrong.err, "usage: tl-utils [--check | --recount | --remove NAME] (see tl-utils --help)\n");
+    EXPECT_EQ(wrong.err, "tl-utils: " + why +
+                             "\nusage: tl-utils [--check | --recount | --remove NAME] (see tl-utils --help)\n");
   }
 }
 

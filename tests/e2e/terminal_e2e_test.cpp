@@ -364,8 +364,8 @@ TEST_F(TerminalE2e, CommandLine) {
   };
   for (const Case& c : {Case{{"--help"}, 0, "Usage: tl-utils\n", ""},
                         Case{{"--version"}, 0, "tl-utils 1.1\n", ""},
-                        Case{{"-x"}, 2, "", kUsage},
-                        Case{{"--help", "more"}, 2, "", kUsage}}) {
+                        Case{{"-x"}, 2, "", "tl-utils: unknown option -x\n" + kUsage},
+                        Case{{"--help", "more"}, 2, "", "tl-utils: unexpected argument more after --help\n" + kUsage}}) {
     Piped run = RunPiped(door_, c.args, "");
     EXPECT_EQ(run.exit_code, c.exit_code) << c.args[0];
     EXPECT_EQ(run.out.substr(0, c.out_start.size()), c.out_start) << c.args[0];

@@ -170,14 +170,40 @@ int RunFunction(const Request& r, const ProgramFunction& function, const char* v
   Halt(function.run(value));
 }
 
+// Why the command line is not taken, from the word at fault: "tl-utils:
+// --remove needs a NAME". Words longer than the line are cut where shown.
+void SayWhyRefused(const Request& r, int argc, char** argv, const Asked& asked) {
+  Line line;
+  line.Append(r.info.name);
+  line.Append(": ");
+  const ProgramFunction* function = asked.function;
+  bool taken = function != nullptr || (asked.option != nullptr &&
+                                       (asked.option->answer != AnswerDrives || r.host.drives != nullptr));
+  if (!taken) {
+    bool option = argv[1][0] == '-' || (r.host.slash_options && argv[1][0] == '/');
+    line.Append(option ? "unknown option " : "unexpected argument ");
+    line.Append(argv[1]);
+  } else if (function != nullptr && function->value != nullptr && (argc < 3 || argv[2][0] == 0)) {
+    line.Append(argv[1]);
+    line.Append(" needs a ");
+    line.Append(function->value);
+  } else {
+    line.Append("unexpected argument ");
+    line.Append(argv[function != nullptr && function->value != nullptr ? 3 : 2]);
+    line.Append(" after ");
+    line.Append(argv[1]);
+  }
+  r.host.write_error(line.CStr());
+}
+
 // The line for a command line the program does not take, on the error
-// output; exit code 2.
+// output after the reason; exit code 2.
 int RefuseCommandLine(const Request& r) {
   const char* name = r.info.name;
   Line line("usage: ");
   line.Append(name);
   if (r.info.function_count == 0) {
-    line.Append(" (takes no arguments; see ");
+    line.Append(" (without arguments, in the door's directory; see ");
   } else {
     line.Append(" [");
     AppendFunctions(line, r);
@@ -203,6 +229,7 @@ int AnswerCommandLine(int argc, char** argv, const ProgramInfo& info, const Host
   // A function that takes a name takes one that is not empty.
   if (function != nullptr && argc == (function->value != nullptr ? 3 : 2) && (argc == 2 || argv[2][0] != 0))
     return RunFunction(request, *function, argc == 3 ? argv[2] : nullptr);
+  SayWhyRefused(request, argc, argv, asked);
   return RefuseCommandLine(request);
 }
 

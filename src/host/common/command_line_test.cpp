@@ -93,8 +93,13 @@ TEST(CommandLine, EachHostTakesTheOptionsOfTheOneTable) {
   const std::string dos_help = "Usage: tl-convert\n       tl-convert /? | /VERSION\nSummary.\nDetails.\n"
                                "Exit codes.\nMore on tl-convert.\n";
   const std::string version = "tl-convert " TOLVANE_VERSION "\n";
-  const Answer wrong = {2, "", "usage: tl-convert (takes no arguments; see tl-convert --help)\n", "", ""};
-  const Answer dos_wrong = {2, "", "usage: tl-convert (takes no arguments; see tl-convert /?)\n", "", ""};
+  // A command line not taken: why, from the word at fault, then the usage.
+  auto wrong = [](const std::string& why) {
+    return Answer{2, "", "tl-convert: " + why + "\nusage: tl-convert (without arguments, in the door's directory; see tl-convert --help)\n", "", ""};
+  };
+  auto dos_wrong = [](const std::string& why) {
+    return Answer{2, "", "tl-convert: " + why + "\nusage: tl-convert (without arguments, in the door's directory; see tl-convert /?)\n", "", ""};
+  };
   struct Case {
     std::vector<const char*> args;
     Answer posix, dos;
@@ -103,19 +108,21 @@ TEST(CommandLine, EachHostTakesTheOptionsOfTheOneTable) {
       {{}, {-1, "", "", "", ""}, {-1, "", "", "", ""}},
       {{"--help"}, {0, help, "", "", ""}, {0, dos_help, "", "", ""}},
       {{"-h"}, {0, help, "", "", ""}, {0, dos_help, "", "", ""}},
-      {{"/?"}, wrong, {0, dos_help, "", "", ""}},
-      {{"/Help"}, wrong, {0, dos_help, "", "", ""}},
-      {{"-H"}, wrong, {0, dos_help, "", "", ""}},
+      {{"/?"}, wrong("unexpected argument /?"), {0, dos_help, "", "", ""}},
+      {{"/Help"}, wrong("unexpected argument /Help"), {0, dos_help, "", "", ""}},
+      {{"-H"}, wrong("unknown option -H"), {0, dos_help, "", "", ""}},
       {{"--version"}, {0, version, "", "", ""}, {0, version, "", "", ""}},
-      {{"/VERSION"}, wrong, {0, version, "", "", ""}},
-      {{"--drives"}, {7, "tl-convert drives\n", "", "", ""}, dos_wrong},
-      {{"--help", "more"}, wrong, dos_wrong},
-      {{"--check"}, wrong, dos_wrong},
-      {{"-x"}, wrong, dos_wrong},
-      {{"help"}, wrong, dos_wrong},
-      {{"--h"}, wrong, dos_wrong},
-      {{"-help"}, wrong, dos_wrong},
-      {{"--a-word-far-too-long-for-any-option"}, wrong, dos_wrong},
+      {{"/VERSION"}, wrong("unexpected argument /VERSION"), {0, version, "", "", ""}},
+      {{"--drives"}, {7, "tl-convert drives\n", "", "", ""}, dos_wrong("unknown option --drives")},
+      {{"--help", "more"}, wrong("unexpected argument more after --help"),
+       dos_wrong("unexpected argument more after --help")},
+      {{"--check"}, wrong("unknown option --check"), dos_wrong("unknown option --check")},
+      {{"-x"}, wrong("unknown option -x"), dos_wrong("unknown option -x")},
+      {{"help"}, wrong("unexpected argument help"), dos_wrong("unexpected argument help")},
+      {{"--h"}, wrong("unknown option --h"), dos_wrong("unknown option --h")},
+      {{"-help"}, wrong("unknown option -help"), dos_wrong("unknown option -help")},
+      {{"--a-word-far-too-long-for-any-option"}, wrong("unknown option --a-word-far-too-long-for-any-option"),
+       dos_wrong("unknown option --a-word-far-too-long-for-any-option")},
   };
   for (const Case& c : cases) {
     std::string line = c.args.empty() ? "(none)" : c.args[0];
@@ -131,24 +138,32 @@ TEST(CommandLine, TheProgramsFunctionsRunWithTheHostsStartAndReport) {
   const std::string start = "start tl-utils; ";
   const Answer checked = {1, "", "", start, "Problem: checked\n"};
   const Answer removed = {0, "", "", start, "removed Old.tl\n"};
-  const Answer wrong = {2, "", "usage: tl-utils [--check | --remove NAME] (see tl-utils --help)\n", "", ""};
-  const Answer dos_wrong = {2, "", "usage: tl-utils [/CHECK | /REMOVE NAME] (see tl-utils /?)\n", "", ""};
+  auto wrong = [](const std::string& why) {
+    return Answer{2, "", "tl-utils: " + why + "\nusage: tl-utils [--check | --remove NAME] (see tl-utils --help)\n", "", ""};
+  };
+  auto dos_wrong = [](const std::string& why) {
+    return Answer{2, "", "tl-utils: " + why + "\nusage: tl-utils [/CHECK | /REMOVE NAME] (see tl-utils /?)\n", "", ""};
+  };
   struct Case {
     std::vector<const char*> args;
     Answer posix, windows, dos;
   };
   const Case cases[] = {
       {{"--check"}, checked, checked, checked},
-      {{"/check"}, wrong, checked, checked},
-      {{"/CHECK"}, wrong, checked, checked},
+      {{"/check"}, wrong("unexpected argument /check"), checked, checked},
+      {{"/CHECK"}, wrong("unexpected argument /CHECK"), checked, checked},
       {{"--remove", "Old.tl"}, removed, removed, removed},
-      {{"/Remove", "Old.tl"}, wrong, removed, removed},
-      {{"--remove"}, wrong, wrong, dos_wrong},
-      {{"--remove", ""}, wrong, wrong, dos_wrong},
-      {{"--remove", "A", "B"}, wrong, wrong, dos_wrong},
-      {{"--check", "more"}, wrong, wrong, dos_wrong},
-      {{"-c"}, wrong, wrong, dos_wrong},
-      {{"--checks"}, wrong, wrong, dos_wrong},
+      {{"/Remove", "Old.tl"}, wrong("unexpected argument /Remove"), removed, removed},
+      {{"--remove"}, wrong("--remove needs a NAME"), wrong("--remove needs a NAME"), dos_wrong("--remove needs a NAME")},
+      {{"--remove", ""}, wrong("--remove needs a NAME"), wrong("--remove needs a NAME"),
+       dos_wrong("--remove needs a NAME")},
+      {{"--remove", "A", "B"}, wrong("unexpected argument B after --remove"),
+       wrong("unexpected argument B after --remove"), dos_wrong("unexpected argument B after --remove")},
+      {{"--check", "more"}, wrong("unexpected argument more after --check"),
+       wrong("unexpected argument more after --check"), dos_wrong("unexpected argument more after --check")},
+      {{"-c"}, wrong("unknown option -c"), wrong("unknown option -c"), dos_wrong("unknown option -c")},
+      {{"--checks"}, wrong("unknown option --checks"), wrong("unknown option --checks"),
+       dos_wrong("unknown option --checks")},
   };
   for (const Case& c : cases) {
     std::string line;
