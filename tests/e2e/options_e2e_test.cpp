@@ -244,7 +244,7 @@ TEST_F(OptionsE2e, ACodePageTheToolsDoNotTakeStopsAStart) {
   };
   const Case cases[] = {
       {{}, code_page_ + ", line 1: \"850\" is not a code page the tools take; write 437 or 865 alone "
-                        "on a line (# begins a comment)\n"},
+                        "on a line (a line that begins with # is a comment)\n"},
       {{"TOLVANE_CODEPAGE=cp865"},
        "TOLVANE_CODEPAGE: \"cp865\" is not a code page the tools take; set it to 437 or 865\n"},
   };

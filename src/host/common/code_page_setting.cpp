@@ -80,7 +80,7 @@ bool FromFile(const char* path, const char* contents, int& number, Message& mess
       set_on = line;
       continue;
     }
-    message.Add("; write 437 or 865 alone on a line (# begins a comment)");
+    message.Add("; write 437 or 865 alone on a line (a line that begins with # is a comment)");
     number = 0;
     return false;
   }

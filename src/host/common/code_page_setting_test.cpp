@@ -61,7 +61,7 @@ TEST(CodePageSetting, ValuesOfTheVariable) {
 }
 
 TEST(CodePageSetting, LinesOfAFile) {
-  const std::string form = "; write 437 or 865 alone on a line (# begins a comment)";
+  const std::string form = "; write 437 or 865 alone on a line (a line that begins with # is a comment)";
   const Case cases[] = {
       {"865\n", "865"},
       {"# Nordic boards:\n\n  865  \r\n# the end", "865"},

@@ -64,7 +64,7 @@ TEST(DriveMap, EntriesOfTheVariable) {
 
 TEST(DriveMap, LinesOfADrivesFile) {
   const std::string file = "error: /etc/tolvane/drives, line ";
-  const std::string form = "; write one drive a line as C=/host/dir (# begins a comment)";
+  const std::string form = "; write one drive a line as C=/host/dir (a line that begins with # is a comment)";
   const Case cases[] = {
       {"C=/srv/bbs\n", "C=/srv/bbs"},
       {"# the door's drives\n\n  c = /srv/bbs \r\nD=/mnt/doors", "C=/srv/bbs;D=/mnt/doors"},

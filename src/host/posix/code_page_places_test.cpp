@@ -77,7 +77,7 @@ TEST_F(CodePagePlaces, FirstPlaceThatSetsOneWins) {
        "error: TOLVANE_CODEPAGE: \"850\" is not a code page the tools take; set it to 437 or 865"},
       {"", "# Nordic\n856\n", "865\n",
        "error: " + user + ", line 2: \"856\" is not a code page the tools take; write 437 or 865 alone on a "
-                          "line (# begins a comment)"},
+                          "line (a line that begins with # is a comment)"},
   };
   for (const Case& c : cases) {
     fs::remove_all(root_ + "/config");

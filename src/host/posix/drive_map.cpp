@@ -29,7 +29,7 @@ bool HoldsNoNul(const std::string& path, const std::string& contents, std::strin
   if (nul == std::string::npos) return true;
   long line = 1 + std::count(contents.begin(), contents.begin() + static_cast<long>(nul), '\n');
   message = path + ", line " + std::to_string(line) + ": a NUL byte, which is no text; write one " +
-            "drive a line as " + kRules.example + " (# begins a comment)";
+            "drive a line as " + kRules.example + " (a line that begins with # is a comment)";
   return false;
 }
 

@@ -153,7 +153,7 @@ TEST_F(DriveMapTest, ANulByteIsRefusedByItsLine) {
   const std::string lines = std::string("# drives\nC=/home/sysop\nD=/srv/bbs") + '\0' + "\nE=/mnt\n";
   Write(places_.user_file, lines);
   EXPECT_EQ(Chosen(), "error: " + places_.user_file + ", line 3: a NUL byte, which is no text; write " +
-                          "one drive a line as C=/host/dir (# begins a comment)");
+                          "one drive a line as C=/host/dir (a line that begins with # is a comment)");
   Write(places_.user_file, std::string(1, '\0'));
   EXPECT_EQ(Chosen().rfind("error: " + places_.user_file + ", line 1: a NUL byte", 0), 0u);
 }
