@@ -196,11 +196,11 @@ TEST_F(OptionsE2e, ABadLineOfTheDrivesFileStopsAStart) {
   };
   const Case cases[] = {
       {"D=" + root_ + "\nE:/srv\n",
-       drives_ + ", line 2: \"E:/srv\" maps no drive; write one drive a line as C=/host/dir (# begins a "
-                 "comment)\n"},
+       drives_ + ", line 2: \"E:/srv\" maps no drive; write one drive a line as C=/host/dir (a line that "
+                 "begins with # is a comment)\n"},
       {"# drives\nD=" + root_ + "\n" + std::string(1, '\0') + "\nC=/\n",
-       drives_ + ", line 3: a NUL byte, which is no text; write one drive a line as C=/host/dir (# begins "
-                 "a comment)\n"},
+       drives_ + ", line 3: a NUL byte, which is no text; write one drive a line as C=/host/dir (a line "
+                 "that begins with # is a comment)\n"},
   };
   for (const Case& c : cases) {
     WriteDrives(c.file);

@@ -116,7 +116,8 @@ bool FromFile(const char* path, const char* contents, const FolderRules& rules, 
     if (ParseEntry(line, rules, drive, why) && AddDrive(map, drive, why)) continue;
     message.Clear();
     message.Add(path).Add(", line ").AddNumber(number).Add(": ").Add(why);
-    message.Add("; write one drive a line as ").Add(rules.example).Add(" (a line that begins with # is a comment)");
+    message.Add("; write one drive a line as ").Add(rules.example);
+    message.Add(" (a line that begins with # is a comment)");
     return false;
   }
   return true;
