@@ -37,8 +37,8 @@ void ShowDirectoryProblem(const DirectoryCheck& check, const char* outcome) {
     case DirectoryCheck::kNotDosName:
       text = "The door cannot open its category directory: \"";
       text.Append(check.component);
-      text.Append("\" in its path is no DOS name (at most 8 letters or digits, a dot and 3 more; "
-                  "no blanks).");
+      text.Append("\" in its path is no DOS name (at most 8 letters, digits or marks such as _ "
+                  "and -, a dot and 3 more; no blanks).");
       break;
     case DirectoryCheck::kNotUnique:
       if (check.dos_error == dos::kAmbiguousName) text = "The door's path is ambiguous: ";

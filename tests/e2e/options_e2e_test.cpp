@@ -163,8 +163,8 @@ TEST_F(OptionsE2e, DrivesRefusesAPathTheToolsCannotStore) {
   };
   const Case cases[] = {
       {root_ + "/My Door", "C:\\MY DOOR",
-       "\"MY DOOR\" in the current directory's DOS path is no DOS name (at most 8 letters or digits, "
-       "a dot and 3 more; no blanks): the door could not open its category directory, and the setup "
+       "\"MY DOOR\" in the current directory's DOS path is no DOS name (at most 8 letters, digits or "
+       "marks such as _ and -, a dot and 3 more; no blanks): the door could not open its category directory, and the setup "
        "refuses to store it.\nMap a drive to the door's folder for a short DOS path, as in "
        "TOLVANE_DRIVES='D=" + root_ + "/My Door' (see --help).\n",
        ""},

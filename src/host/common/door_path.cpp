@@ -23,8 +23,8 @@ bool CurrentPathStorable(ShortString<255>& reason, bool& advise) {
     case DirectoryCheck::kNotDosName:
       reason = "\"";
       reason.Append(check.component);
-      reason.Append("\" in the current directory's DOS path is no DOS name (at most 8 letters or "
-                    "digits, a dot and 3 more; no blanks): the door could not open its category "
+      reason.Append("\" in the current directory's DOS path is no DOS name (at most 8 letters, "
+                    "digits or marks such as _ and -, a dot and 3 more; no blanks): the door could not open its category "
                     "directory, and the setup refuses to store it");
       break;
     case DirectoryCheck::kTooLong:
