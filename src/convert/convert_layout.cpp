@@ -69,13 +69,21 @@ bool PrepareCategory(const Conversion& c) {
   return false;
 }
 
+// Each file of an original's name in the category directory is the same
+// as the original, or one cut short to be copied again: false, with the
+// reason shown, when one differs. Nothing has been copied yet.
+bool CheckCopiesThere(Conversion& c, bool category_named) {
+  if (FindCopiesThere(c) == 0) return true;
+  ShowCopiesThereDiffer(c, category_named);
+  return false;
+}
+
 // Moves one original that lies beside the door into the category directory:
-// copied and read back, or found there already. Ctrl-C stops the run
-// between two files.
+// copied and read back, unless it was found there already. Ctrl-C stops
+// the run between two files.
 bool MoveOriginal(Conversion& c, int original) {
   CheckBreak();
-  if (c.originals[original].stage != Stage::kBeside) return false;
-  if (NeedsCopy(c, original)) {
+  if (c.originals[original].stage == Stage::kBeside) {
     ShowCopyMeter(original);
     CopyAndCheck(c, original);
   }
@@ -84,22 +92,22 @@ bool MoveOriginal(Conversion& c, int original) {
 }
 
 // Rows 5 to 11: the catalogue and the word total, each on a row of its own
-// when moved, then the number of each category file moved.
+// when moved, then the number of each category file copied.
 void MoveOriginals(Conversion& c) {
   ShowCopyingFiles();
   for (int i = 0; i < kCatalogueFiles; ++i)
-    if (MoveOriginal(c, i)) ShowCatalogueFileCopied(i);
+    if (MoveOriginal(c, i)) ShowCatalogueFileMoved(c, i);
   ShowCategoriesLabel();
   for (int i = kCatalogueFiles; i < kOriginalCount; ++i)
-    if (MoveOriginal(c, i)) ShowCategoryCopied(i);
+    if (MoveOriginal(c, i) && c.originals[i].copied) ShowCategoryCopied(i);
   EndCopyMeter();
 }
 
 // Every original is in the category directory, whole and on the disk:
 // false, with the reason shown, when one is not and nothing may be erased.
-bool AllMoved(Conversion& c, bool category_named) {
+bool AllMoved(Conversion& c) {
   if (c.Count(Stage::kRefused) > 0) {
-    ShowMoveFailures(c, category_named);
+    ShowMoveFailures(c);
     return false;
   }
   int error = CommitCopies(c);
@@ -120,9 +128,9 @@ int ConvertFirstRelease(GameSettings& settings, const DoorPaths& paths) {
     return 1;
   }
   ShowCreating(c.target);
-  if (!PrepareCategory(c)) return 1;
+  if (!PrepareCategory(c) || !CheckCopiesThere(c, false)) return 1;
   MoveOriginals(c);
-  if (!AllMoved(c, false)) return 1;
+  if (!AllMoved(c)) return 1;
   CheckBreak();
   // From here on the run finishes: the door is pointed at the checked
   // copies first, and only then are the originals erased.
@@ -146,9 +154,9 @@ int MoveOriginalsBeside(const ShortString<80>& named, const DoorPaths& paths) {
   }
   if (!CheckBeforeChanging(c, paths)) return 1;
   ShowMovingBeside();
-  if (!PrepareCategory(c)) return 1;
+  if (!PrepareCategory(c) || !CheckCopiesThere(c, true)) return 1;
   MoveOriginals(c);
-  if (!AllMoved(c, true)) return 1;
+  if (!AllMoved(c)) return 1;
   CheckBreak();
   EraseMoved(c);
   ShowMovedBeside(c);
@@ -202,8 +210,8 @@ int ConvertLayout() {
     ShowDoorBusy();
     return 1;
   }
+  ShowFinishedChange();
   int exit_code = ConvertHeldDoor();
   ReleaseDoor(lock);
-  ShowFinishedChange();
   return exit_code;
 }

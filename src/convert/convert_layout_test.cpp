@@ -77,7 +77,8 @@ TEST_F(Convert, MovesAFirstReleaseInstallation) {
 // An addition to the first-release catalogue that a stopped run left
 // half-done is finished when the conversion holds the door, before anything
 // is moved: the catalogue and the total that reach CATEGORY agree, and the
-// screen says what was finished below the conversion's rows.
+// screen says what was finished above the conversion's rows, which stand
+// lower by as many rows, the category number's included.
 TEST_F(Convert, FinishesAnAdditionAStoppedRunLeftBeforeMoving) {
   TempDoor door;
   PutFirstRelease(door);
@@ -94,10 +95,39 @@ TEST_F(Convert, FinishesAnAdditionAStoppedRunLeftBeforeMoving) {
   EXPECT_EQ(door.Get("CATEGORY/TOLVANE.CAT").substr(0, 52), kCatalogue + record);
   EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), "410\r\n");
   EXPECT_FALSE(door.Exists("TOLVANE.JNL"));
-  EXPECT_EQ(RowText(11), Padded(kSquare + " Copying Categories --->   7"));
-  EXPECT_EQ(RowsFrom(12),
+  EXPECT_EQ(RowsFrom(1),
             "Finished the addition of CATEGORY.007 to the catalogue in C:\\DOOR, which a\n"
             "stopped run left half-done.");
+  EXPECT_EQ(RowText(4), Padded(kSquare + " Converting Configuration of v1.0 to v1.1. . ."));
+  EXPECT_EQ(RowText(14), Padded(kSquare + " Copying Categories --->   7"));
+  EXPECT_EQ(RowText(16), std::string(80, ' ')) << "the copy meter is gone";
+  EXPECT_EQ(WhereY(), 15);
+}
+
+// A release 1.1 door where an addition was stopped half-way: the screen
+// says first what was finished, then that the conversion had nothing to do.
+TEST_F(Convert, SaysWhatItFinishedBeforeThatNothingWasChanged) {
+  TempDoor door;
+  door.Put("TOLVANE.CFG", kFirstReleaseSettings + "C:\\DOOR\\CATEGORY\r\n");
+  door.MakeDir("CATEGORY");
+  door.Put("CATEGORY/TOLVANE.CAT", kCatalogue);
+  door.Put("CATEGORY/TOLVANE.SIZ", kWordTotal);
+  door.Put("CATEGORY/CATEGORY.007", CategoryBytes(7));
+  Journal addition;
+  addition.kind = Journal::kAddition;
+  addition.directory = "C:\\DOOR\\CATEGORY";
+  addition.catalogue_size = static_cast<uint32_t>(kCatalogue.size());
+  addition.record = "CATEGORY.007";
+  addition.total = 410;
+  ASSERT_EQ(WriteJournal("", addition), dos::kOk);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(door.Get("CATEGORY/TOLVANE.SIZ"), "410\r\n");
+  EXPECT_EQ(RowsFrom(1),
+            "Finished the addition of CATEGORY.007 to the catalogue in C:\\DOOR\\CATEGORY,\n"
+            "which a stopped run left half-done.");
+  EXPECT_EQ(RowText(4), Padded(kSquare + " TOLVANE.CFG already names the category directory:"));
+  EXPECT_EQ(RowsFrom(5), "  C:\\DOOR\\CATEGORY\n"
+                         "  This installation is at release 1.1; nothing was changed.");
 }
 
 // The number at (29, 11) is the last category copied, without leading zeros.
@@ -220,7 +250,8 @@ TEST_F(Convert, UnusableSettingsFileChangesNothing) {
 // Whatever the settings reader refuses is shown in the reader's own words
 // (DescribeSettingsStatus), from row 2, broken between words where it is
 // long; nothing is changed and the exit code is 1. Files an editor of
-// another system saved with LF line ends are among them. A file the reader
+// another system saved with LF line ends are among them: the keys that
+// mend them are tl-utils' own, and the message says so. A file the reader
 // takes whole but that ends before line 3 is refused as well.
 TEST_F(Convert, ShowsWhyTheSettingsReaderRefusesAFile) {
   const std::string files[] = {
@@ -238,6 +269,11 @@ TEST_F(Convert, ShowsWhyTheSettingsReaderRefusesAFile) {
       ShortString<255> text;
       DescribeSettingsStatus(status, text);
       expected = text.CStr();
+      if (status.code == SettingsStatus::kBareLineFeeds) {
+        const std::string keys = "or press C, then X";
+        ASSERT_TRUE(expected.ends_with(keys)) << expected;
+        expected.replace(expected.size() - keys.size(), keys.size(), "or run tl-utils and press C, then X");
+      }
       if (!expected.ends_with(".")) expected += ".";
     } else {
       ASSERT_EQ(read.ShowWord, '\x1A') << testing::PrintToString(file) << " is no file to refuse";
@@ -314,6 +350,11 @@ TEST_F(Convert, MovesOriginalsBesideADoorWhoseSettingsNameItsCategory) {
     std::vector<std::string> in_category;  // identical copies there already
     std::vector<std::string> erased;       // originals no longer beside the door
     std::string summary;
+    // Rows 7 and 9, and the number of the last category file copied on row
+    // 11: a file found in CATEGORY already is not said to be copied.
+    std::string catalogue_row = "Copying TOLVANE.CAT. . .";
+    std::string total_row = "Copying TOLVANE.SIZ. . .";
+    std::string number = "5";
   };
   const Case cases[] = {
       {"a setup saved first", "C:\\DOOR\\CATEGORY", true, {}, {},
@@ -323,10 +364,16 @@ TEST_F(Convert, MovesOriginalsBesideADoorWhoseSettingsNameItsCategory) {
       {"CATEGORY taken away since", "C:\\DOOR\\CATEGORY", false, {}, {},
        " Moved into CATEGORY: 5 files (5 copied, 0 found there already)."},
       {"some copies there", "C:\\DOOR\\CATEGORY", true, {"TOLVANE.CAT", "CATEGORY.005"}, {},
-       " Moved into CATEGORY: 5 files (3 copied, 2 found there already)."},
+       " Moved into CATEGORY: 5 files (3 copied, 2 found there already).",
+       "TOLVANE.CAT is in CATEGORY already.", "Copying TOLVANE.SIZ. . .", "2"},
       {"a conversion stopped while erasing", "C:\\DOOR\\CATEGORY", false, kOriginals,
        {"CATEGORY.001", "CATEGORY.002"},
-       " Moved into CATEGORY: 3 files (0 copied, 3 found there already)."},
+       " Moved into CATEGORY: 3 files (0 copied, 3 found there already).",
+       "TOLVANE.CAT is in CATEGORY already.", "TOLVANE.SIZ is in CATEGORY already.", ""},
+      {"a conversion stopped at its second erasure", "C:\\DOOR\\CATEGORY", false, kOriginals,
+       {"CATEGORY.005"},
+       " Moved into CATEGORY: 4 files (0 copied, 4 found there already).",
+       "TOLVANE.CAT is in CATEGORY already.", "TOLVANE.SIZ is in CATEGORY already.", ""},
   };
   for (const Case& c : cases) {
     TempDoor door;
@@ -355,9 +402,10 @@ TEST_F(Convert, MovesOriginalsBesideADoorWhoseSettingsNameItsCategory) {
     EXPECT_EQ(RowText(3), Padded(kSquare + " Moving the first-release files still beside the door into it. . ."));
     EXPECT_EQ(ColourAt(1, 3), 11);
     EXPECT_EQ(RowText(5), Padded("Copying Files. . ."));
-    EXPECT_EQ(RowText(7), Padded(kSquare + " Copying TOLVANE.CAT. . .")) << c.how;
-    EXPECT_EQ(RowText(9), Padded(kSquare + " Copying TOLVANE.SIZ. . .")) << c.how;
-    EXPECT_EQ(RowText(11), Padded(kSquare + " Copying Categories --->   5")) << c.how;
+    EXPECT_EQ(RowText(7), Padded(kSquare + " " + c.catalogue_row)) << c.how;
+    EXPECT_EQ(RowText(9), Padded(kSquare + " " + c.total_row)) << c.how;
+    EXPECT_EQ(ColourAt(1, 9), 9) << c.how;
+    EXPECT_EQ(RowText(11), Padded(kSquare + " Copying Categories --->   " + c.number)) << c.how;
     EXPECT_EQ(RowText(13), Padded(kSquare + c.summary)) << c.how;
     EXPECT_EQ(ColourAt(1, 13), 9);
     EXPECT_EQ(RowText(14), Padded("  The originals beside the door are erased; TOLVANE.CFG is as it was."));
@@ -367,9 +415,9 @@ TEST_F(Convert, MovesOriginalsBesideADoorWhoseSettingsNameItsCategory) {
 
 // A file in the door's own CATEGORY under an original's name that differs
 // from it (a catalogue the sysop began there after the setup, a category
-// file of his own) is never overwritten: it is named, nothing at all is
-// erased, and the screen says how to mend it. Once it is moved away, a new
-// run finishes the move.
+// file of his own) is never overwritten: it is named before anything is
+// copied, CATEGORY stays exactly as it was, and the screen says how to mend
+// it. Once it is moved away, a new run finishes the move.
 TEST_F(Convert, ADifferentFileInItsCategoryStopsTheMoveBeside) {
   struct Case {
     const char* how;
@@ -377,7 +425,7 @@ TEST_F(Convert, ADifferentFileInItsCategoryStopsTheMoveBeside) {
     std::string says;
   };
   const std::string after =
-      "Nothing was erased and TOLVANE.CFG is unchanged: the door runs as before.\n"
+      "Nothing was changed.\n"
       "Move each such file out of CATEGORY and run tl-convert again.";
   const Case cases[] = {
       {"a catalogue added to after the setup",
@@ -389,6 +437,12 @@ TEST_F(Convert, ADifferentFileInItsCategoryStopsTheMoveBeside) {
        "with A the category files catalogued since the setup."},
       {"a category file of the sysop's own", {{"CATEGORY.002", "other words"}},
        "Cannot move CATEGORY.002: CATEGORY holds a different file of that name.\n" + after},
+      {"a catalogue added to, beside identical copies of the rest",
+       {{"TOLVANE.CAT", std::string("\x0A" "ANIMALS.TL", 11)}, {"TOLVANE.SIZ", kWordTotal},
+        {"CATEGORY.001", CategoryBytes(1)}},
+       "Cannot move TOLVANE.CAT: CATEGORY holds a different file of that name.\n" + after + "\n"
+       "The first release's catalogue then takes the place of the one there: add again\n"
+       "with A the category files catalogued since the setup."},
   };
   for (const Case& c : cases) {
     TempDoor door;
@@ -399,10 +453,9 @@ TEST_F(Convert, ADifferentFileInItsCategoryStopsTheMoveBeside) {
     for (const auto& [name, bytes] : c.there) door.Put("CATEGORY/" + name, bytes);
     auto before = door.Snapshot();
     EXPECT_EQ(Run(), 1) << c.how;
-    EXPECT_EQ(RowsFrom(13), c.says) << c.how;
-    EXPECT_EQ(ColourAt(1, 13), 12) << c.how;
-    auto now = door.Snapshot();
-    for (const auto& [name, bytes] : before) EXPECT_EQ(now[name], bytes) << c.how << ": " << name;
+    EXPECT_EQ(RowsFrom(5), c.says) << c.how;
+    EXPECT_EQ(ColourAt(1, 5), 12) << c.how;
+    EXPECT_EQ(door.Snapshot(), before) << c.how << ": nothing copied into CATEGORY";
 
     for (const auto& [name, bytes] : c.there)
       door.Rename("CATEGORY/" + name, "../" + name);
@@ -466,7 +519,7 @@ TEST_F(Convert, FailedCopyErasesNothing) {
          door.Put("CATEGORY/CATEGORY.002", "newer words");
          door.MakeReadOnly("CATEGORY/CATEGORY.002");
        },
-       remove("CATEGORY/CATEGORY.002"), 13,
+       remove("CATEGORY/CATEGORY.002"), 5,
        "Cannot move CATEGORY.002: CATEGORY holds a different file of that name."},
       {"a copy in CATEGORY that differs in one byte",
        [](const TempDoor& door) {
@@ -475,14 +528,14 @@ TEST_F(Convert, FailedCopyErasesNothing) {
          bytes[100] ^= 1;
          door.Put("CATEGORY/CATEGORY.002", bytes);
        },
-       remove("CATEGORY/CATEGORY.002"), 13,
+       remove("CATEGORY/CATEGORY.002"), 5,
        "Cannot move CATEGORY.002: CATEGORY holds a different file of that name."},
       {"a different, longer catalogue in CATEGORY",
        [](const TempDoor& door) {
          door.MakeDir("CATEGORY");
          door.Put("CATEGORY/TOLVANE.CAT", kCatalogue + kCatalogue);
        },
-       remove("CATEGORY/TOLVANE.CAT"), 13,
+       remove("CATEGORY/TOLVANE.CAT"), 5,
        "Cannot move TOLVANE.CAT: CATEGORY holds a different file of that name."},
       {"a read-only copy cut short in CATEGORY",
        [](const TempDoor& door) {
@@ -524,6 +577,9 @@ TEST_F(Convert, FailedCopyErasesNothing) {
     if (c.row == 3) {
       EXPECT_FALSE(door.Exists("CATEGORY")) << c.fault << ": refused before any change";
     }
+    if (c.row < 13) {
+      EXPECT_EQ(after, before) << c.fault << ": refused before any copy";
+    }
 
     c.mend(door);
     EXPECT_EQ(Run(), 0) << c.fault << ", mended";
@@ -540,10 +596,11 @@ TEST_F(Convert, ManyFailuresFitTheScreen) {
   for (int n : all) door.Put("CATEGORY/" + CategoryName(n), "other");
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(RowText(1), Padded(kSquare + " Converting Configuration of v1.0 to v1.1. . ."));
-  EXPECT_EQ(RowText(13), Padded("Cannot move CATEGORY.001: CATEGORY holds a different file of that name."));
-  EXPECT_EQ(RowText(20), Padded("Cannot move CATEGORY.008: CATEGORY holds a different file of that name."));
-  EXPECT_EQ(RowText(21), Padded("and 52 more files."));
+  EXPECT_EQ(RowText(5), Padded("Cannot move CATEGORY.001: CATEGORY holds a different file of that name."));
+  EXPECT_EQ(RowText(12), Padded("Cannot move CATEGORY.008: CATEGORY holds a different file of that name."));
+  EXPECT_EQ(RowText(13), Padded("and 52 more files."));
   EXPECT_EQ(door.Get("CATEGORY.060"), CategoryBytes(60));
+  EXPECT_FALSE(door.Exists("CATEGORY/TOLVANE.CAT")) << "refused before any copy";
 }
 
 TEST_F(Convert, DoorAtTheRootOfADrive) {

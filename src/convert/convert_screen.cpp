@@ -19,6 +19,10 @@ constexpr int kShownPathMax = 63;
 // that the list never pushes the top of the screen away.
 constexpr int kRefusalsNamed = 8;
 
+// The rows that what the door's hold finished takes at the top of the
+// screen: the conversion's rows stand that much lower.
+int rows_above = 0;
+
 void Status(uint8_t square_colour, const char* text) {
   SetTextColor(square_colour);
   WriteChar(kSquare);
@@ -159,6 +163,12 @@ void ShowDoorBusy() {
 void ShowSettingsRefused(const SettingsStatus& status) {
   ShortString<255> text;
   DescribeSettingsStatus(status, text);
+  // The setup's keys that rewrite the file are tl-utils', not this program's.
+  if (status.code == SettingsStatus::kBareLineFeeds) {
+    text.Truncate(text.length - static_cast<int>(sizeof kRewriteKeys - 1));
+    text.Append("run tl-utils and ");
+    text.Append(kRewriteKeys);
+  }
   char last = text.Empty() ? 0 : text[text.length - 1];
   if (last != '.' && last != '!' && last != '?') text.Append(".");
   ShowProblem(text.CStr());
@@ -202,11 +212,12 @@ void ShowCopyingFiles() {
   ShowProgress();
 }
 
-void ShowCatalogueFileCopied(int original) {
+void ShowCatalogueFileMoved(const Conversion& c, int original) {
   WriteLineEnd();
-  Status(kLightBlue, " Copying ");
+  bool copied = c.originals[original].copied;
+  Status(kLightBlue, copied ? " Copying " : " ");
   WriteText(FirstReleaseFile(original));
-  ShowLine(". . .");
+  ShowLine(copied ? ". . ." : " is in CATEGORY already.");
   ShowProgress();
 }
 
@@ -219,7 +230,7 @@ void ShowCategoriesLabel() {
 // Each number is written over the one before it; the numbers only grow, so
 // no digit of an earlier one is left over.
 void ShowCategoryCopied(int original) {
-  GotoXY(kCategoryNumberColumn, kCategoryNumberRow);
+  GotoXY(kCategoryNumberColumn, kCategoryNumberRow + rows_above);
   WriteNumber(CategoryNumber(original));
   WriteLineEnd();
   ShowProgress();
@@ -229,13 +240,13 @@ void ShowCategoryCopied(int original) {
 // the copy is over, whatever its outcome.
 void ShowCopyMeter(int original) {
   int column = WhereX(), row = WhereY();
-  GotoXY(1, kMeterRow);
+  GotoXY(1, kMeterRow + rows_above);
   SetTextColor(kWhite);
   WriteText("  ");
   WriteText(FirstReleaseFile(original));
   WriteText("  ");
   CopyMeterColumn = WhereX();
-  CopyMeterRow = kMeterRow;
+  CopyMeterRow = kMeterRow + rows_above;
   WriteText("0% ");
   GotoXY(column, row);
   ShowProgress();
@@ -284,14 +295,19 @@ void ShowClash(const Conversion& c, Clash clash, int original) {
 // When a different file in the category directory keeps an original out,
 // the way to mend it; a catalogue there was made by an addition since the
 // setup, whose category files must then be added again.
-void ShowMoveFailures(const Conversion& c, bool category_named) {
+void ShowCopiesThereDiffer(const Conversion& c, bool category_named) {
   ListRefused(c, "Cannot move ");
-  ShowLine("Nothing was erased and TOLVANE.CFG is unchanged: the door runs as before.");
+  ShowNothingChanged();
   if (!AnyRefused(c, Problem::kDifferentCopy)) return;
   ShowWrapped("Move each such file out of CATEGORY and run tl-convert again.");
   if (category_named && AnyRefused(c, Problem::kDifferentCopy, 0, kCatalogueFiles))
     ShowWrapped("The first release's catalogue then takes the place of the one there: "
                 "add again with A the category files catalogued since the setup.");
+}
+
+void ShowMoveFailures(const Conversion& c) {
+  ListRefused(c, "Cannot move ");
+  ShowLine("Nothing was erased and TOLVANE.CFG is unchanged: the door runs as before.");
 }
 
 void ShowCannotCommit(const Conversion& c, int error) {
@@ -329,10 +345,11 @@ void ShowFinishedElsewhere(const Conversion& c) {
 }
 
 void ShowFinishedChange() {
+  rows_above = 0;
   if (FinishedChange.Empty()) return;
-  if (WhereX() != 1) WriteLineEnd();
-  WriteLineEnd();
   SetTextColor(kWhite);
   ShowWrapped(FinishedChange.CStr());
+  WriteLineEnd();
+  rows_above = WhereY() - 1;
   FinishedChange.Clear();
 }

@@ -35,9 +35,12 @@ void ShowAlreadyNamed(const ShortString<80>& category);
 void ShowAtRelease11();
 void ShowMovingBeside();
 
-// The copies, rows 5 to 11, and the meter of the copy under way.
+// The copies, rows 5 to 11, and the meter of the copy under way. Each row
+// stands lower by the rows ShowFinishedChange took.
 void ShowCopyingFiles();
-void ShowCatalogueFileCopied(int original);
+// "Copying TOLVANE.CAT. . ." for a copy this run made; a copy found in
+// CATEGORY already is said to be there.
+void ShowCatalogueFileMoved(const Conversion& c, int original);
 void ShowCategoriesLabel();
 void ShowCategoryCopied(int original);
 void ShowCopyMeter(int original);
@@ -49,9 +52,12 @@ void ShowSettingsNotWritable(int error);
 void ShowUnerasable(const Conversion& c);
 void ShowCannotMake(const Conversion& c, int error, bool in_the_way);
 void ShowClash(const Conversion& c, Clash clash, int original);
+// Files in the category directory that differ from the originals of their
+// names, or cannot be compared with them, and how to mend it.
+void ShowCopiesThereDiffer(const Conversion& c, bool category_named);
 
 // Failures after the copies: nothing is erased.
-void ShowMoveFailures(const Conversion& c, bool category_named);
+void ShowMoveFailures(const Conversion& c);
 void ShowCannotCommit(const Conversion& c, int error);
 
 // The end of a door whose TOLVANE.CFG named its own category directory:
@@ -62,8 +68,9 @@ void ShowMovedBeside(const Conversion& c);
 // originals erased, and those that stay.
 void ShowFinishedElsewhere(const Conversion& c);
 
-// What holding the door finished for a stopped run (FinishedChange), on
-// the rows below the rest; then FinishedChange is empty again.
+// What holding the door finished for a stopped run (FinishedChange), at
+// the top of the screen and followed by a blank row, before the run shows
+// anything else; then FinishedChange is empty again.
 void ShowFinishedChange();
 
 #endif  // TOLVANE_CONVERT_CONVERT_SCREEN_H_

@@ -116,17 +116,22 @@ Clash FindClash(const Conversion& c, int& original) {
   return Clash::kNone;
 }
 
-bool NeedsCopy(Conversion& c, int original) {
-  FileName copy = InCategory(c, original);
-  if (!FileExists(copy)) return true;
-  int error = dos::kOk;
-  Match match = CompareWithOriginal(InDoor(c, original).CStr(), copy.CStr(), error);
-  if (match == Match::kLeadingPart) return true;
-  if (match == Match::kSame)
-    c.originals[original].stage = Stage::kMoved;
-  else
-    Refuse(c.originals[original], ProblemOf(match, Problem::kDifferentCopy), error);
-  return false;
+int FindCopiesThere(Conversion& c) {
+  int refused = 0;
+  for (int i = 0; i < kOriginalCount; ++i) {
+    FileName copy = InCategory(c, i);
+    if (c.originals[i].stage != Stage::kBeside || !FileExists(copy)) continue;
+    int error = dos::kOk;
+    Match match = CompareWithOriginal(InDoor(c, i).CStr(), copy.CStr(), error);
+    if (match == Match::kLeadingPart) continue;
+    if (match == Match::kSame) {
+      c.originals[i].stage = Stage::kMoved;
+      continue;
+    }
+    Refuse(c.originals[i], ProblemOf(match, Problem::kDifferentCopy), error);
+    ++refused;
+  }
+  return refused;
 }
 
 void CopyAndCheck(Conversion& c, int original) {

@@ -38,11 +38,12 @@ int MakeCategoryDirectory(const Conversion& c, bool& in_the_way);
 enum class Clash : uint8_t { kNone, kIsTheDoor, kCopyIsOriginal };
 Clash FindClash(const Conversion& c, int& original);
 
-// Looks at the file of the original's name in the category directory. An
-// identical one moves the original (no copy needed) and a different one
-// refuses it; true when a copy is to be made: none is there, or one cut
-// short by an earlier run.
-bool NeedsCopy(Conversion& c, int original);
+// Looks, for each original beside the door, at the file of its name in
+// the category directory, before anything is copied. An identical one
+// moves the original (no copy needed) and a different one, or one that
+// cannot be compared, refuses it; where none is there, or one cut short by
+// an earlier run, the original stays to be copied. The number refused.
+int FindCopiesThere(Conversion& c);
 // Copies the original into the category directory through a temporary
 // file and reads the copy back. A whole copy moves the original; a copy
 // that fails its check is erased again, so that no later run takes it for

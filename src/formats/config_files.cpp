@@ -112,7 +112,8 @@ void DescribeBareLineFeeds(const GameSettings& door_reads, ShortString<255>& tex
     text.Append(door_reads.ShowWord);
   }
   text.Append(door_reads.CategoryDirectory.Empty() ? ", no category directory" : ", a wrong category directory");
-  text.Append(". Save it with CR LF line ends, or press C, then X");
+  text.Append(". Save it with CR LF line ends, or ");
+  text.Append(kRewriteKeys);
 }
 
 

@@ -56,7 +56,9 @@ void SaveConfiguration(const ControlLines& lines, const GameSettings& settings);
 SettingsStatus ReadSettingsFile(GameSettings& settings);
 
 // "TOLVANE.CFG line 2 holds no whole number from -32768 to 32767" and the
-// like, for the screen.
+// like, for the screen. The advice for LF line ends ends with the setup's
+// keys that rewrite the file, kRewriteKeys.
 void DescribeSettingsStatus(const SettingsStatus& status, ShortString<255>& text);
+inline constexpr char kRewriteKeys[] = "press C, then X";
 
 #endif  // TOLVANE_FORMATS_CONFIG_FILES_H_

@@ -71,17 +71,20 @@ TEST_F(ConvertE2e, MovesAFirstReleaseInstallationAndStopsSafely) {
   EXPECT_EQ(Get("CATEGORY/CATEGORY.005"), std::string(306, '\r'));
 
   // A new first-release set whose category file 2 differs from the one now
-  // in CATEGORY: nothing is erased and the exit code says so.
+  // in CATEGORY: it is found before anything is copied, nothing is changed
+  // and the exit code says so.
   fs::rename(door_ + "/CATEGORY", root_ + "/OLD");
   PutFirstRelease();
   fs::create_directories(door_ + "/CATEGORY");
   Put("CATEGORY/CATEGORY.002", "other");
   PtyScreen screen;
   EXPECT_EQ(Run(screen), 1) << screen.Text();
-  EXPECT_EQ(screen.Row(13), "Cannot move CATEGORY.002: CATEGORY holds a different file of that name.");
-  EXPECT_EQ(screen.Cell(1, 13).fg, 9) << "light red";
+  EXPECT_EQ(screen.Row(5), "Cannot move CATEGORY.002: CATEGORY holds a different file of that name.");
+  EXPECT_EQ(screen.Cell(1, 5).fg, 9) << "light red";
+  EXPECT_EQ(screen.Row(6), "Nothing was changed.");
   EXPECT_EQ(Get("TOLVANE.CFG"), "10\r\n5\r\nY\r\n");
   EXPECT_EQ(Get("CATEGORY.002"), std::string(102, '\0'));
+  EXPECT_EQ(Listing(door_ + "/CATEGORY"), std::set<std::string>{"CATEGORY.002"});
   EXPECT_EQ(Get("CATEGORY/CATEGORY.002"), "other");
 }
 
