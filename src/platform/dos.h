@@ -74,6 +74,9 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle);
 // still runs. Called only while the door is held, so that no tool at work
 // loses its file.
 int ClearLeftovers(const char* directory);
+// Whether ClearLeftovers would erase a file in the directory now, by the
+// same rule; erases nothing.
+int FindLeftovers(const char* directory, bool& found);
 // A full disk is no error: the count moved comes back short, and
 // LastError tells why. A write of 0 bytes cuts the file at the position.
 int Read(Handle handle, void* buffer, uint16_t count, uint16_t& moved);

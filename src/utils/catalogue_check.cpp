@@ -15,6 +15,9 @@ namespace {
 // a file that is no catalogue at all would fill the screen.
 constexpr int kMostRecordFindings = 10;
 
+// The steps that rewrite the catalogue and the word total.
+constexpr char kRewriters[] = "an addition (A), --recount or --remove";
+
 struct Sum {
   long words = 0;
   bool known = true;  // every catalogued file could be counted
@@ -195,6 +198,14 @@ void CheckWordTotal(const char* shown, bool catalogue, const Sum& sum) {
     if (catalogue) Report(Finding::kTotalMissing, said);
     return;
   }
+  uint32_t size = 0;
+  int error = SizeOfFile(kWordTotalFile, size);
+  if (error != dos::kOk) {
+    said.detail = WhyUnreadable(kWordTotalFile, error);
+    Report(Finding::kTotalUnreadable, said);
+    return;
+  }
+  WarnIfReadOnly(kWordTotalFile, file.CStr(), kRewriters);
   WordTotalStatus total = ReadWordTotal();
   if (!total.valid) {
     Report(Finding::kTotalInvalid, said);
@@ -231,9 +242,10 @@ void CheckCatalogue(const char* shown) {
     CatalogueReader& reader = SharedCatalogueReader();
     if (error == dos::kOk) error = OpenCatalogue(reader);
     if (error != dos::kOk) {
-      Report(Finding::kCatalogueUnreadable, records.catalogue.CStr(), dos::ErrorText(error));
+      Report(Finding::kCatalogueUnreadable, records.catalogue.CStr(), WhyUnreadable(kCatalogueFile, error));
       sum.known = false;
     } else {
+      WarnIfReadOnly(kCatalogueFile, records.catalogue.CStr(), kRewriters);
       // The files' checks open no catalogue: the reader stays with the records.
       CatalogueRecord name;
       int32_t count = reader.records;

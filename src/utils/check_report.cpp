@@ -28,7 +28,7 @@ constexpr FindingText kTexts[] = {
 
     {P, "{F} is missing: the door has no control file, and A adds no categories. "
         "Mend: tl-utils, C, then X."},
-    {P, "{F} cannot be read: {D}. Mend: tl-utils, C, then X."},
+    {P, "{F} cannot be read: {D}. Mend: remove it, then tl-utils, C, then X."},
     {P, "{F} ends its lines in {D}, not CR~LF: the door may not tell them apart. "
         "Mend: save it with CR~LF line ends, or tl-utils, C, then X."},
     {P, "{F} has {A} lines, not ten: the door misses the rest. Mend: tl-utils, C, then X."},
@@ -43,7 +43,7 @@ constexpr FindingText kTexts[] = {
 
     {P, "{F} is missing: the door has no game settings, and A adds no categories. "
         "Mend: tl-utils, C, then X."},
-    {P, "{F} cannot be read: {D}. Mend: tl-utils, C, then X."},
+    {P, "{F} cannot be read: {D}. Mend: remove it, then tl-utils, C, then X."},
     {P, "{D}."},
     {P, "{D}: how the door reads it is not known. Mend: tl-utils, C, then X."},
     {P, "{F} has {A} of its three or four lines: the door reads 0 for a number that is "
@@ -64,6 +64,9 @@ constexpr FindingText kTexts[] = {
     {N, "The category directory is not checked until {F} is mended."},
     {P, "First-release files lie beside the door ({D}): the door takes its words from {E}, "
         "not from them. Mend: tl-convert moves them there."},
+    {P, "First-release files lie beside the door ({D}): the door takes its words from {E}, "
+        "not from them. tl-convert refuses to move them there, for a different file of the "
+        "same name is in the way: {F}. Mend: move each out of {E}, then tl-convert."},
 
     {W, "{F} is missing: the category directory holds no copy of the category archive. "
         "tl-utils copies it there with C."},
@@ -105,6 +108,10 @@ constexpr FindingText kTexts[] = {
     {N, "{F} holds {A}; the sum cannot be checked while catalogued files cannot be counted."},
     {W, "{F} is not as the tools write it (one number and CR~LF)."},
     {L, "{F}: {A}, the sum of the catalogued files' words."},
+    {P, "{F} cannot be read: {D}: A stops, and how the door reads it is not known. "
+        "Mend: remove it, then tl-utils~--recount."},
+    {W, "{F} is read-only: the door reads it, but tl-utils cannot rewrite it: {D} ends with "
+        "an error. Make it writable."},
 
     {W, "{F}: {D} was left half-done by a stopped run; the next run of tl-utils or "
         "tl-convert finishes it."},

@@ -45,6 +45,7 @@ enum class Finding : uint8_t {
   kCategoryElsewhere,
   kCategoryUnknown,
   kFirstReleaseBeside,
+  kFirstReleaseInTheWay,
   // The category directory.
   kArchiveMissing,
   kCatalogueMissing,
@@ -71,6 +72,9 @@ enum class Finding : uint8_t {
   kTotalUnchecked,
   kTotalForm,
   kTotalWhole,
+  kTotalUnreadable,
+  // A door file the tools rewrite.
+  kReadOnly,
   // Leftovers and the players' files.
   kJournalPending,
   kJournalUnknown,

@@ -107,7 +107,7 @@ void CheckControlFile() {
   TextReader reader;
   int error = OpenText(reader, kControlFile);
   if (error != dos::kOk) {
-    said.detail = dos::ErrorText(error);
+    said.detail = WhyUnreadable(kControlFile, error);
     Report(Finding::kControlUnreadable, said);
     return;
   }
@@ -143,6 +143,7 @@ void CheckControlFile() {
   error = reader.error;
   CloseText(reader);
   if (error != dos::kOk) FailOnFile("Cannot read", kControlFile, error);
+  WarnIfReadOnly(kControlFile, kControlFile, "X");
   if (stopped) return;
   said.a = lines;
   if (lines < 10) {
@@ -210,9 +211,11 @@ ShortString<255> SettingsRead(const GameSettings& settings) {
 }
 
 // Line 4: a path the door can open, a directory there, and whose it is.
-CategoryPlace CheckCategoryPlace(const dos::Path& door, const Line80& named) {
+// DOS takes the path's letters in either case, as the tools do.
+CategoryPlace CheckCategoryPlace(const dos::Path& door, const Line80& line) {
   CategoryPlace place;
-  ShortString<80> shown = named;
+  ShortString<80> shown = line, named = line;
+  named.UpperCase();
   MakePrintable(shown);
   Said said{.file = kSettingsFile, .detail = shown.CStr()};
   bool full = named.length >= 3 && dos::IsDriveLetter(named.text[0]) && named.text[1] == ':' &&
@@ -273,13 +276,14 @@ CategoryPlace CheckSettingsFile(const dos::Path& door) {
   said.detail = text.CStr();
   switch (status.code) {
     case SettingsStatus::kUnreadable:
-      said.detail = dos::ErrorText(status.dos_error);
+      said.detail = WhyUnreadable(kSettingsFile, status.dos_error);
       Report(Finding::kSettingsUnreadable, said);
       return {};
     case SettingsStatus::kBareLineFeeds: Report(Finding::kSettingsBareLineFeeds, said); return {};
     case SettingsStatus::kBadNumber: Report(Finding::kSettingsBadNumber, said); return {};
     case SettingsStatus::kRead: break;
   }
+  WarnIfReadOnly(kSettingsFile, kSettingsFile, "X");
   said.a = CountLines(kSettingsFile);
   if (said.a < 3) {
     Report(Finding::kSettingsShort, said);
@@ -304,12 +308,25 @@ CategoryPlace CheckSettingsFile(const dos::Path& door) {
   return place;
 }
 
-// The first release's files beside a door whose words lie elsewhere.
+// The first release's files beside a door whose words lie elsewhere, and
+// the different files of their names in the category directory that keep
+// tl-convert from moving them there.
 void CheckFirstReleaseBeside(const dos::Path& category) {
   bool catalogue = FileExists(kCatalogueFile), total = FileExists(kWordTotalFile);
+  bool categories_beside = FileExists("CATEGORY.0??");
   int categories = 0;
-  if (FileExists("CATEGORY.0??"))
-    for (int i = 2; i < kFirstReleaseFiles; ++i) categories += FileExists(FirstReleaseFile(i)) ? 1 : 0;
+  ShortString<255> in_the_way;
+  for (int i = 0; i < kFirstReleaseFiles; ++i) {
+    ShortString<12> name = FirstReleaseFile(i);
+    if (i >= 2 && !categories_beside) break;
+    if (!FileExists(name)) continue;
+    if (i >= 2) ++categories;
+    FileName there(category);
+    JoinPath(there, name.CStr());
+    if (!FileExists(there) || IsLeadingPartOf(there.CStr(), name.CStr())) continue;
+    if (!in_the_way.Empty()) in_the_way.Append(", ");
+    in_the_way.Append(name);
+  }
   if (!catalogue && !total && categories == 0) return;
   ShortString<255> what;
   if (catalogue) what = kCatalogueFile;
@@ -322,7 +339,8 @@ void CheckFirstReleaseBeside(const dos::Path& category) {
     what.AppendNumber(categories);
     what.Append(categories == 1 ? " category file" : " category files");
   }
-  Report(Finding::kFirstReleaseBeside, {.detail = what.CStr(), .more = category.CStr()});
+  Report(in_the_way.Empty() ? Finding::kFirstReleaseBeside : Finding::kFirstReleaseInTheWay,
+         {.file = in_the_way.CStr(), .detail = what.CStr(), .more = category.CStr()});
 }
 
 // The category directory, entered for its check and left again.
@@ -360,16 +378,17 @@ void CheckJournal(const dos::Path& door) {
   Report(Finding::kJournalPending, kJournalFile, what.CStr());
 }
 
+// Temporary files are named as the next run's clearing finds them, by the
+// same rule: a name that only looks like one is not the tools' and stays.
 void CheckTemporariesIn(const char* directory) {
-  const char* const patterns[] = {kTemporaryPattern, kKeptAsidePattern};
-  for (const char* pattern : patterns) {
-    FileName name;
-    name.Append(directory);
-    JoinPath(name, pattern);
-    if (!FileExists(name)) continue;
-    Report(pattern == kTemporaryPattern ? Finding::kTemporaries : Finding::kKeptAside,
-           {.file = pattern, .detail = directory});
-  }
+  bool found = false;
+  int error = dos::FindLeftovers(directory, found);
+  if (error != dos::kOk && !dos::MeansAbsent(error)) FailOnFile("Cannot look in", directory, error);
+  if (found) Report(Finding::kTemporaries, {.file = kTemporaryPattern, .detail = directory});
+  FileName name;
+  name.Append(directory);
+  JoinPath(name, kKeptAsidePattern);
+  if (FileExists(name)) Report(Finding::kKeptAside, {.file = kKeptAsidePattern, .detail = directory});
 }
 
 // In the door's directory, the category directory, and CATEGORY below the

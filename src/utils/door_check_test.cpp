@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "fake_terminal.h"
 #include "platform/code_page.h"
@@ -90,6 +93,13 @@ TEST(DoorCheck, HealthyDoorsOfEachLayoutAreWholeAndChangeNothing) {
   const Layout layouts[] = {
       {"current", CurrentDoor, "TOLVANE.CFG: category directory C:\\DOOR\\CATEGORY."},
       {"first release", FirstReleaseDoor, "tl-convert moves them into CATEGORY"},
+      // DOS takes a path's letters in either case.
+      {"current, its category directory named in lower case",
+       [](const TempDoor& d) {
+         CurrentDoor(d);
+         d.Put("TOLVANE.CFG", "10\r\n5\r\nY\r\nc:\\door\\category\r\n");
+       },
+       "TOLVANE.CFG: category directory c:\\door\\category."},
   };
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
@@ -175,6 +185,18 @@ const std::vector<Planted> kPlanted = {
      1, kProblem, {"TOLVANE.CFG ends its lines in LF alone", "the door reads words per day 10, point loss 0"}},
     {"settings with a word for a number", [](const TempDoor& d) { d.Put("TOLVANE.CFG", "1O\r\n5\r\nY\r\nC:\\DOOR\\CATEGORY\r\n"); },
      1, kProblem, {"TOLVANE.CFG line 1 holds no whole number"}},
+    {"a control file that is a directory",
+     [](const TempDoor& d) {
+       d.Remove("TOLVANE.CTL");
+       d.MakeDir("TOLVANE.CTL");
+     },
+     1, kProblem, {"TOLVANE.CTL cannot be read: it is a directory, not a file", "Mend: remove it, then"}},
+    {"a settings file that is a directory",
+     [](const TempDoor& d) {
+       d.Remove("TOLVANE.CFG");
+       d.MakeDir("TOLVANE.CFG");
+     },
+     1, kProblem, {"TOLVANE.CFG cannot be read: it is a directory, not a file", "Mend: remove it, then"}},
     {"settings of two lines", [](const TempDoor& d) { d.Put("TOLVANE.CFG", "10\r\n5\r\n"); }, 1, kProblem,
      {"TOLVANE.CFG has 2 of its three or four lines"}},
     {"a show-word letter neither Y nor N",
@@ -207,6 +229,31 @@ const std::vector<Planted> kPlanted = {
        d.Put("CATEGORY.060", Words(1));
      },
      1, kProblem, {"First-release files lie beside the door (TOLVANE.CAT, 2 category files)", "C:\\DOOR\\CATEGORY", "tl-convert"}},
+    {"first-release files beside a current door, copies of them there",
+     [](const TempDoor& d) {
+       d.Put("TOLVANE.SIZ", "15\r\n");
+       d.Put("CATEGORY.001", Words(2));
+       d.Put("CATEGORY/CATEGORY.001", Words(1));  // a copy cut off
+     },
+     1, kProblem, {"First-release files lie beside the door (TOLVANE.SIZ, 1 category file)", "tl-convert moves them there"}},
+    {"first-release files beside a current door, different ones of their names in the way",
+     [](const TempDoor& d) {
+       d.Put("TOLVANE.CAT", Record("CATEGORY.001"));
+       d.Put("TOLVANE.SIZ", "1\r\n");
+       d.Put("CATEGORY.001", Words(1));
+     },
+     1, kProblem,
+     {"(TOLVANE.CAT, TOLVANE.SIZ, 1 category file)", "tl-convert refuses to move them",
+      "in the way: TOLVANE.CAT, TOLVANE.SIZ.", "Mend: move each out of C:\\DOOR\\CATEGORY, then tl-convert"}},
+    // Files the tools rewrite, which the door only reads
+    {"a read-only control file", [](const TempDoor& d) { d.MakeReadOnly("TOLVANE.CTL"); }, 0, kWarning,
+     {"TOLVANE.CTL is read-only", "X ends with an error"}},
+    {"a read-only settings file", [](const TempDoor& d) { d.MakeReadOnly("TOLVANE.CFG"); }, 0, kWarning,
+     {"TOLVANE.CFG is read-only", "X ends with an error"}},
+    {"a read-only catalogue", [](const TempDoor& d) { d.MakeReadOnly("CATEGORY/TOLVANE.CAT"); }, 0, kWarning,
+     {"CATEGORY\\TOLVANE.CAT is read-only", "an addition (A)"}},
+    {"a read-only word total", [](const TempDoor& d) { d.MakeReadOnly("CATEGORY/TOLVANE.SIZ"); }, 0, kWarning,
+     {"CATEGORY\\TOLVANE.SIZ is read-only", "--recount"}},
     // The category directory
     {"no archive copy", [](const TempDoor& d) { std::remove(d.Path("CATEGORY/TLCAT.ARJ").c_str()); }, 0, kWarning,
      {"CATEGORY\\TLCAT.ARJ is missing"}},
@@ -267,6 +314,20 @@ const std::vector<Planted> kPlanted = {
      kProblem, {"CATEGORY\\TOLVANE.SIZ holds no whole number", "--recount"}},
     {"a word total that disagrees", [](const TempDoor& d) { d.Put("CATEGORY/TOLVANE.SIZ", "12\r\n"); }, 1, kProblem,
      {"CATEGORY\\TOLVANE.SIZ holds 12, but the catalogued files hold 15 words", "--recount"}},
+    {"a word total that is a directory",
+     [](const TempDoor& d) {
+       d.Remove("CATEGORY/TOLVANE.SIZ");
+       d.MakeDir("CATEGORY/TOLVANE.SIZ");
+     },
+     1, kProblem, {"CATEGORY\\TOLVANE.SIZ cannot be read: it is a directory, not a file", "remove it, then tl-utils --recount"}},
+#ifndef _WIN32
+    {"a word total that is a pipe",
+     [](const TempDoor& d) {
+       d.Remove("CATEGORY/TOLVANE.SIZ");
+       ASSERT_EQ(mkfifo(d.Path("CATEGORY/TOLVANE.SIZ").c_str(), 0644), 0);
+     },
+     1, kProblem, {"CATEGORY\\TOLVANE.SIZ cannot be read: it is not a plain file", "--recount"}},
+#endif
     {"a word total the tools would write otherwise", [](const TempDoor& d) { d.Put("CATEGORY/TOLVANE.SIZ", " 15\r\n"); },
      0, kWarning, {"CATEGORY\\TOLVANE.SIZ is not as the tools write it"}},
     // What stopped runs left
@@ -277,7 +338,7 @@ const std::vector<Planted> kPlanted = {
      0, kWarning, {"TOLVANE.JNL: the addition of PLANTS.TL", "the next run of tl-utils or tl-convert finishes it"}},
     {"a journal of no change these tools make", [](const TempDoor& d) { d.Put("TOLVANE.JNL", "what\r\n"); }, 1,
      kProblem, {"TOLVANE.JNL holds no change these tools make", "erase it"}},
-    {"a temporary file of a stopped run", [](const TempDoor& d) { d.Put("~TL00001.$00", "half"); }, 0, kWarning,
+    {"a temporary file of a stopped run", [](const TempDoor& d) { d.Put("~TLZZZZZ.$00", "half"); }, 0, kWarning,
      {"Temporary files ~TL?????.$?? lie in C:\\DOOR:", "clears them"}},
     {"an old file a DOS run kept aside", [](const TempDoor& d) { d.Put("CATEGORY/~TL0A00B.B00", "15\r\n"); }, 0,
      kWarning, {"Files ~TL?????.B?? lie in C:\\DOOR\\CATEGORY", "rename one back"}},
@@ -302,6 +363,39 @@ TEST(DoorCheck, EachPlantedFaultIsNamedWithItsFile) {
     EXPECT_EQ(DriveContents(door), before) << "the check changes nothing";
   }
   std::printf("%zu doors with a fault planted, 2 healthy\n", kPlanted.size());
+}
+
+// Temporary files are reported by the rule the next run clears them by: a
+// name that only looks like the tools' stays, and is no finding; once the
+// clearing has run, none is left to report.
+TEST(DoorCheck, TemporaryFilesAreTheOnesTheNextRunClears) {
+  struct Case {
+    const char* left;
+    std::vector<std::string> names;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"one of a stopped run", {"~TLZZZZZ.$00"}, true},
+      {"one whose maker's digits are letters", {"~TLABCDE.$XY"}, true},
+      {"look-alikes only", {"~TL1.$0", "~tlzzzzz.$02", "~TLZZZZZ.TMP"}, false},
+      {"look-alikes beside one", {"~TL1.$0", "~TLZZZZZ.$01"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    TempDoor door;
+    FakeTerminal terminal;
+    CurrentDoor(door);
+    for (const std::string& name : c.names) door.Put(name, "half");
+    Checked checked;
+    RunCheck(checked);
+    EXPECT_EQ(checked.exit_code, 0);
+    EXPECT_EQ(checked.report.Text().find("Temporary files") != std::string::npos, c.reported)
+        << checked.report.Text();
+    ASSERT_EQ(dos::ClearLeftovers("C:\\DOOR"), dos::kOk);
+    Checked again;
+    RunCheck(again);
+    EXPECT_EQ(again.report.Text().find("Temporary files"), std::string::npos) << again.report.Text();
+  }
 }
 
 // Faults in where the door lies, checked on first-release doors, whose

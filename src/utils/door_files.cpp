@@ -2,6 +2,7 @@
 #include "utils/door_files.h"
 
 #include "toolkit/files.h"
+#include "utils/check_report.h"
 
 int SizeOfFile(const char* name, uint32_t& size) {
   size = 0;
@@ -34,6 +35,38 @@ bool FileHolds(const char* name, const char* bytes, int length) {
   if (error == dos::kOk) error = closed;
   if (error != dos::kOk) FailOnFile("Cannot read", name, error);
   return same;
+}
+
+const char* WhyUnreadable(const char* name, int error) {
+  uint8_t attributes = 0;
+  if (dos::GetAttributes(name, attributes) == dos::kOk && (attributes & dos::kDirectory) != 0)
+    return "it is a directory, not a file";
+  return dos::ErrorText(error);
+}
+
+void WarnIfReadOnly(const char* name, const char* shown, const char* stops) {
+  uint8_t attributes = 0;
+  int error = dos::GetAttributes(name, attributes);
+  if (error != dos::kOk) FailOnFile("Cannot look for", name, error);
+  if ((attributes & (dos::kReadOnly | dos::kDirectory)) == dos::kReadOnly) Report(Finding::kReadOnly, shown, stops);
+}
+
+bool IsLeadingPartOf(const char* copy, const char* original) {
+  dos::Handle a = -1, b = -1;
+  if (dos::Open(original, dos::Access::kRead, a) != dos::kOk) return false;
+  bool fits = dos::Open(copy, dos::Access::kRead, b) == dos::kOk;
+  for (bool more = fits; more;) {
+    char piece_a[64], piece_b[64];
+    uint16_t read_a = 0, read_b = 0;
+    fits = dos::Read(b, piece_b, 64, read_b) == dos::kOk && dos::Read(a, piece_a, 64, read_a) == dos::kOk &&
+           read_b <= read_a;
+    for (int i = 0; fits && i < read_b; ++i) fits = piece_a[i] == piece_b[i];
+    more = fits && read_b == 64;
+  }
+  // Files opened for reading lose nothing when closing fails.
+  if (b >= 0) dos::Close(b);
+  dos::Close(a);
+  return fits;
 }
 
 bool SameDirectory(const char* a, const char* b) {

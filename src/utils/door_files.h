@@ -17,6 +17,20 @@ int SizeOfFile(const char* name, uint32_t& size);
 // file must exist.
 bool FileHolds(const char* name, const char* bytes, int length);
 
+// Why a door file cannot be read, for the report: that it is a directory,
+// else the text of the DOS error.
+const char* WhyUnreadable(const char* name, int error);
+
+// Warns where a door file that the tools rewrite is read-only: `stops`
+// names the step that would end with an error. `shown` names it in the
+// report.
+void WarnIfReadOnly(const char* name, const char* shown, const char* stops);
+
+// Whether the copy holds the first bytes of the original and no others, as
+// a copy does that tl-convert finishes or takes as its own; one that cannot
+// be read does not.
+bool IsLeadingPartOf(const char* copy, const char* original);
+
 // Whether the two names are one directory; a name that is not there is no
 // other's.
 bool SameDirectory(const char* a, const char* b);

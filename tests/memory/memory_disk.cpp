@@ -383,7 +383,8 @@ int CreateTemporary(const char* directory, Path& name, Handle& handle) {
   }));
 }
 
-int ClearLeftovers(const char* directory) {
+// Erases the leftovers of the directory, or with found only looks for one.
+int ClearOrFindLeftovers(const char* directory, bool* found) {
   Path full;
   HostName host;
   int code = ResolveDirectory(directory, full, host);
@@ -392,9 +393,17 @@ int ClearLeftovers(const char* directory) {
     unsigned long maker = 0;
     bool leftover = IsTemporaryName(it->first.c_str(), maker) && !it->second->directory &&
                     made_by_this_run.count(it->first) == 0;
-    it = leftover ? host.entry->entries.erase(it) : std::next(it);
+    if (leftover && found != nullptr) *found = true;
+    it = leftover && found == nullptr ? host.entry->entries.erase(it) : std::next(it);
   }
   return kOk;
+}
+
+int ClearLeftovers(const char* directory) { return ClearOrFindLeftovers(directory, nullptr); }
+
+int FindLeftovers(const char* directory, bool& found) {
+  found = false;
+  return ClearOrFindLeftovers(directory, &found);
 }
 
 int Read(Handle handle, void* buffer, uint16_t count, uint16_t& moved) {

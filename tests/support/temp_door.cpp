@@ -101,6 +101,10 @@ std::map<std::string, std::string> TempDoor::Snapshot() const {
       all[name] = "<directory>";
       continue;
     }
+    if (!entry.is_regular_file()) {  // a pipe would wait for a writer
+      all[name] = "<no plain file>";
+      continue;
+    }
     std::ifstream in(entry.path(), std::ios::binary);
     all[name] = std::string(std::istreambuf_iterator<char>(in), {});
   }

@@ -140,8 +140,9 @@ void WithSeparator(Path& dir) {
 }
 
 // Erases the leftovers in dir (ending in a backslash), one search at a time;
-// one that cannot be erased ends the clearing.
-void ClearLeftoversIn(const Path& dir) {
+// one that cannot be erased ends the clearing. Without erase it only looks;
+// true when it found one.
+bool ClearLeftoversIn(const Path& dir, bool erase) {
   Path pattern = dir;
   pattern.Append(kTemporaryPattern);
   for (;;) {
@@ -153,10 +154,10 @@ void ClearLeftoversIn(const Path& dir) {
       r.ax = 0x4F00;
       code = doshost::Dos(r);
     }
-    if (code != kOk) return;
+    if (code != kOk || !erase) return code == kOk;
     Path leftover = dir;
     leftover.Append(found);
-    if (DosWithName(0x4100, leftover.CStr(), r) != kOk) return;
+    if (DosWithName(0x4100, leftover.CStr(), r) != kOk) return true;
   }
 }
 
@@ -246,7 +247,16 @@ int ClearLeftovers(const char* directory) {
   Path dir;
   int code = FullDirectory(directory, dir);
   if (code != kOk) return Report(code);
-  ClearLeftoversIn(dir);
+  ClearLeftoversIn(dir, true);
+  return kOk;
+}
+
+int FindLeftovers(const char* directory, bool& found) {
+  Path dir;
+  found = false;
+  int code = FullDirectory(directory, dir);
+  if (code != kOk) return Report(code);
+  found = ClearLeftoversIn(dir, false);
   return kOk;
 }
 

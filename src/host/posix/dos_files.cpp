@@ -76,10 +76,12 @@ int OpenHost(const std::string& path, int flags, bool writing, Handle& handle,
 std::set<std::string> made_by_this_run;
 
 // Removes the temporary files that runs killed before they could tidy up
-// left in dir: those whose maker no longer runs.
-void ClearLeftoversIn(const std::string& dir) {
+// left in dir: those whose maker no longer runs. Without erase it only
+// looks; true when it found one.
+bool ClearLeftoversIn(const std::string& dir, bool erase = true) {
   DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return;
+  if (d == nullptr) return false;
+  bool found = false;
   while (const dirent* e = readdir(d)) {
     unsigned long made_by = 0;
     if (!IsTemporaryName(e->d_name, made_by)) continue;
@@ -90,9 +92,13 @@ void ClearLeftoversIn(const std::string& dir) {
       continue;
     struct stat st;
     std::string path = Join(dir, e->d_name);
-    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    found = true;
+    if (!erase) break;
+    unlink(path.c_str());
   }
   closedir(d);
+  return found;
 }
 
 }  // namespace
@@ -162,6 +168,17 @@ int ClearLeftovers(const char* directory) {
   if (code != kOk) return Report(code);
   if (!host.exists) return Report(kPathNotFound);
   ClearLeftoversIn(host.path);
+  return kOk;
+}
+
+int FindLeftovers(const char* directory, bool& found) {
+  Path full;
+  HostName host;
+  found = false;
+  int code = Resolve(directory[0] == 0 ? "." : directory, full, host);
+  if (code != kOk) return Report(code);
+  if (!host.exists) return Report(kPathNotFound);
+  found = ClearLeftoversIn(host.path, false);
   return kOk;
 }
 

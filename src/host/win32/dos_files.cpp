@@ -112,20 +112,25 @@ bool StillRuns(DWORD pid) {
 // process (CloseAllHandles) leaves its own as a stopped run would.
 std::set<std::string> made_by_this_run;
 
-void ClearLeftoversIn(const std::wstring& dir) {
+// Without erase it only looks; true when it found one.
+bool ClearLeftoversIn(const std::wstring& dir, bool erase = true) {
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW(Join(dir, host_text::FromUtf8(kTemporaryPattern)).c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool found = false;
   do {
     std::string name = host_text::ToUtf8(data.cFileName);
     unsigned long maker = 0;
     if (!IsTemporaryName(name.c_str(), maker) || maker == 0) continue;
     if (maker == GetCurrentProcessId() ? made_by_this_run.count(name) != 0 : StillRuns(static_cast<DWORD>(maker)))
       continue;
-    if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
-      ::DeleteFileW(Join(dir, data.cFileName).c_str());
+    if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
+    found = true;
+    if (!erase) break;
+    ::DeleteFileW(Join(dir, data.cFileName).c_str());
   } while (FindNextFileW(find, &data));
   FindClose(find);
+  return found;
 }
 
 // The identity of an existing file or directory: its volume and file index.
@@ -191,6 +196,16 @@ int ClearLeftovers(const char* directory) {
   int code = ResolveDirectory(directory, full, host);
   if (code != kOk) return Report(code);
   ClearLeftoversIn(host.path);
+  return kOk;
+}
+
+int FindLeftovers(const char* directory, bool& found) {
+  Path full;
+  HostName host;
+  found = false;
+  int code = ResolveDirectory(directory, full, host);
+  if (code != kOk) return Report(code);
+  found = ClearLeftoversIn(host.path, false);
   return kOk;
 }
 
