@@ -47,6 +47,7 @@ if(VTERM_FOUND AND EXISTS ${CMAKE_SOURCE_DIR}/tests/pty/pty_screen.cpp AND e2e_s
   target_include_directories(pty_screen PUBLIC tests/pty)
   target_link_libraries(pty_screen PUBLIC PkgConfig::VTERM util)
   add_executable(tolvane_e2e_tests ${e2e_sources})
+  target_include_directories(tolvane_e2e_tests PRIVATE tests/support)
   target_link_libraries(tolvane_e2e_tests pty_screen GTest::gtest GTest::gtest_main)
   target_compile_definitions(tolvane_e2e_tests PRIVATE
     TL_UTILS_PATH="$<TARGET_FILE:tl-utils>"

@@ -9,15 +9,9 @@
 #include "formats/door_hold.h"
 #include "platform/dos_host.h"
 #include "temp_door.h"
+#include "door_bytes.h"
 
 namespace {
-
-std::string Record(const std::string& name) {
-  std::string record(1, static_cast<char>(name.size()));
-  record += name;
-  record.resize(13, '\0');
-  return record;
-}
 
 // The journal of a save: the two temporary files and their targets.
 Journal Save() {

@@ -19,21 +19,13 @@
 #include "platform/dos_host.h"
 #include "recorded_report.h"
 #include "temp_door.h"
+#include "door_bytes.h"
 
 namespace {
 
 const std::string kControl =
     "SYSOPFIRST Ann\r\nSYSOPLAST Smith\r\nBBSNAME The Board\r\nBBSTYPE RBBS\r\nCOMPORT 2\r\n"
     ";MONO\r\nSTATUS ON\r\nSTATFORE 15\r\nSTATBACK 1\r\nCOLOR1\r\n";
-
-std::string Record(const std::string& name) {
-  std::string record(1, static_cast<char>(name.size()));
-  record += name;
-  record.resize(13, '\0');
-  return record;
-}
-
-std::string Words(int words) { return std::string(static_cast<size_t>(words) * 102, 'w'); }
 
 // The current layout: the catalogue, its total and its files in CATEGORY.
 void CurrentDoor(const TempDoor& door) {

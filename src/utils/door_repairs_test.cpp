@@ -18,17 +18,9 @@
 #include "recorded_report.h"
 #include "temp_door.h"
 #include "utils/main_menu.h"
+#include "door_bytes.h"
 
 namespace {
-
-std::string Record(const std::string& name, char filler = '\0') {
-  std::string record(1, static_cast<char>(name.size()));
-  record += name;
-  record.resize(13, filler);
-  return record;
-}
-
-std::string Words(int words) { return std::string(static_cast<size_t>(words) * 102, 'w'); }
 
 void Door(const TempDoor& door) {
   door.Put("TOLVANE.CTL", "ctl\r\n");

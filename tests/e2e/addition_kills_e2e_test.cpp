@@ -22,6 +22,7 @@
 
 #include "door_fixture.h"
 #include "seeded_random.h"
+#include "door_bytes.h"
 
 extern char** environ;
 
@@ -33,13 +34,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRecordSize = 13;
 constexpr int kWordSize = 102;
 constexpr int kRuns = 300;
-
-std::string Record(const std::string& name) {
-  std::string record(kRecordSize, '\0');
-  record[0] = static_cast<char>(name.size());
-  record.replace(1, name.size(), name);
-  return record;
-}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "door_fixture.h"
+#include "door_bytes.h"
 
 namespace {
 
@@ -25,15 +26,6 @@ constexpr int kWait = 5000;
 const std::string kControl =
     "SYSOPFIRST Ann\r\nSYSOPLAST Smith\r\nBBSNAME The Board\r\nBBSTYPE RBBS\r\nCOMPORT 2\r\n"
     ";MONO\r\nSTATUS ON\r\nSTATFORE 15\r\nSTATBACK 1\r\nCOLOR1\r\n";
-
-std::string Record(const std::string& name) {
-  std::string record(1, static_cast<char>(name.size()));
-  record += name;
-  record.resize(13, '\0');
-  return record;
-}
-
-std::string Words(int words) { return std::string(static_cast<size_t>(words) * 102, 'w'); }
 
 struct Ended {
   int exit_code = -1;  // -1: it did not end in time, or a signal ended it

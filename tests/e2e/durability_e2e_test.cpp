@@ -31,6 +31,7 @@
 #include "door_fixture.h"
 #include "pty_screen.h"
 #include "seeded_random.h"
+#include "door_bytes.h"
 
 extern char** environ;
 
@@ -44,13 +45,6 @@ constexpr int kRecordSize = 13;  // one catalogue record: length byte and 12 cha
 constexpr int kWordSize = 102;   // one word record in a category file
 const std::string kFirstReleaseCfg = "10\r\n5\r\nY\r\n";
 const std::string kConvertedCfg = "10\r\n5\r\nY\r\nC:\\DOOR\\CATEGORY\r\n";
-
-std::string Record(const std::string& name) {
-  std::string record(kRecordSize, '\0');
-  record[0] = static_cast<char>(name.size());
-  record.replace(1, name.size(), name);
-  return record;
-}
 
 // The names a catalogue holds, in order; "<torn>" for a record that does not
 // hold a name of 1 to 12 characters.
